@@ -1,0 +1,21 @@
+#pragma once
+#include <CLI/CLI.hpp>
+#include <string>
+
+// What the global options say, shared by every subcommand.
+struct AppContext {
+    std::string dataDir;        // --data-dir; empty means the XDG data home
+    std::string buildSettings;  // --build-settings; empty means the asset's own
+    int exitCode = 0;
+};
+
+// Each adds its subcommands to the executable; a callback sets ctx.exitCode.
+void AddPlayCommands(CLI::App& app, AppContext& ctx);     // play, sim
+void AddPrefsCommands(CLI::App& app, AppContext& ctx);    // prefs
+void AddContentCommands(CLI::App& app, AppContext& ctx);  // midi, notes, content
+void AddCryptCommands(CLI::App& app, AppContext& ctx);    // crypt
+void AddServiceCommands(CLI::App& app, AppContext& ctx);  // analytics
+void AddToolCommands(CLI::App& app, AppContext& ctx);     // console, timeserver, screenshot
+
+// A subcommand whose feature is not built yet: says so and exits 2.
+void AddNotBuilt(CLI::App& app, AppContext& ctx, const std::string& name, const std::string& description);

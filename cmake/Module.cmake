@@ -1,0 +1,21 @@
+# tennis_module(NAME DIR DEPS...) builds every .cpp under DIR into a static library, so a new
+# class needs no edit of any CMake file.
+function(tennis_module name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# tennis_tests(NAME DIR DEPS...) builds every .cpp under DIR into one GoogleTest binary.
+function(tennis_tests name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TENNIS_ASSET_DIR="${TENNIS_ASSET_DIR}"
+    TENNIS_BINARY_DIR="${CMAKE_BINARY_DIR}" TENNIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/core/Object.h"
+#include <string>
+
+namespace engine {
+
+class Entity;
+class Transform;
+class FieldVisitor;
+
+// Anything attached to an entity. Behaviours add the game hooks; engine components (bodies,
+// colliders, renderers) use only the lifecycle ones.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    Entity& entity() const { return *_entity; }
+    Transform& transform() const;
+
+    // The scene-set fields, in declaration order.
+    virtual void Fields(FieldVisitor& f) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its entity active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // The name the type registry knows this type by.
+    const std::string& TypeName() const;
+
+private:
+    friend class Entity;
+    friend class Runtime;
+    friend class SceneBuilder;
+    Entity* _entity = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _enabledCalled = false;  // OnEnable delivered, OnDisable owed
+    bool _destroyed = false;
+};
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/core/Assets.h"
+#include "engine/core/JsonFieldReader.h"
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Reads records (classes with Fields()) from JSON text: members fill fields by name, absent
+// members keep the record's defaults, members of the wrong type are left alone.
+class JsonReader {
+public:
+    // Throws nlohmann::json::parse_error when the text is not JSON; gives nothing when it holds
+    // no object.
+    template <class T>
+    static std::optional<T> FromJson(const std::string& text) {
+        nlohmann::json j = nlohmann::json::parse(text);
+        if (!j.is_object()) return std::nullopt;
+        T record{};
+        Fill(j, record);
+        return record;
+    }
+    template <class T>
+    static void Fill(const nlohmann::json& object, T& record) {
+        JsonFieldReader reader(object, false);
+        record.Fields(reader);
+    }
+};
+
+// Records stored by name under assets/resources/ ("Player_3" reads resources/Player_3.json).
+class Resources {
+public:
+    template <class T>
+    static std::optional<T> Load(const std::string& name) {
+        auto text = Assets::ReadFile(Assets::ResourcePath(name));
+        if (!text) return std::nullopt;
+        try {
+            return JsonReader::FromJson<T>(*text);
+        } catch (const nlohmann::json::exception&) {
+            return std::nullopt;
+        }
+    }
+};
+
+} // namespace engine

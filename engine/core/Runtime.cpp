@@ -1,0 +1,491 @@
+#include "engine/core/Runtime.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/core/Time.h"
+#include <algorithm>
+
+namespace engine {
+namespace {
+Runtime* current = nullptr;
+
+void CollectSubtree(Entity& e, std::vector<Entity*>& out) {
+    out.push_back(&e);
+    for (Transform* c : e.transform().children()) CollectSubtree(c->entity(), out);
+}
+} // namespace
+
+Runtime::Runtime() : _active(std::make_unique<Scene>("Untitled", -1)), _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    current = this;
+    Time::Reset();
+    Log::SetMainThread();
+}
+
+Runtime::~Runtime() {
+    Shutdown();
+    if (current == this) current = nullptr;
+}
+
+void Runtime::Shutdown() {
+    for (Scene* s : Scenes())
+        for (auto& e : s->entities())
+            if (!e->transform().parent()) MarkDestroyed(*e);
+    RemoveDestroyed();
+    _routines.clear();
+    _timers.clear();
+}
+
+Runtime& Runtime::Current() { return *current; }
+Runtime* Runtime::TryCurrent() { return current; }
+
+std::vector<Scene*> Runtime::Scenes() const { return {_active.get(), _persistent.get()}; }
+
+// ---------------------------------------------------------------- frame
+
+void Runtime::Frame(float realDelta) {
+    Time::Advance(realDelta, maximumDeltaTime);
+
+    // 1. A load asked for during the previous frame.
+    ApplyPendingLoad();
+    if (_firstFrame) {
+        _firstFrame = false;
+        // Like a phone, the game hears one resume when it starts.
+        ForEachActiveBehaviour([](Behaviour& b) { b.OnApplicationPause(false); });
+    }
+
+    // 2. Input and transfers.
+    for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->BeforeFrame();
+
+    // 3. Physics in fixed steps, as far as game time allows.
+    float fixed = Time::fixedDeltaTime();
+    if (fixed > 0) {
+        _fixedAccumulator += Time::deltaTime();
+        int guard = 0;
+        while (_fixedAccumulator >= fixed - 1e-7 && guard++ < 64) {
+            _fixedAccumulator -= fixed;
+            for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->FixedStep(fixed);
+        }
+        if (_fixedAccumulator < 0) _fixedAccumulator = 0;
+    }
+
+    // 4. Start.
+    RunStarts();
+
+    // 5. Update, in creation order; behaviours created during it wait for their Start.
+    for (size_t i = 0, n = _behaviours.size(); i < n; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b->_started && b->isActiveAndEnabled()) b->Update();
+    }
+
+    // 6. Timers and routines whose wait is over.
+    RunTimers();
+    RunRoutines();
+
+    // 7. LateUpdate.
+    for (size_t i = 0, n = _behaviours.size(); i < n; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b->_started && b->isActiveAndEnabled()) b->LateUpdate();
+    }
+
+    // 8. Remove destroyed entities, then draw.
+    RemoveDestroyed();
+    if (_quitRequested && !_quitDelivered) DeliverQuit();
+    for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->Draw();
+}
+
+void Runtime::RunStarts() {
+    if (_pendingStart.empty()) return;
+    std::vector<Behaviour*> batch;
+    batch.swap(_pendingStart);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        Behaviour* b = batch[i];
+        if (b->_destroyed || b->_started) continue;
+        if (!b->isActiveAndEnabled()) {
+            _pendingStart.push_back(b);  // starts when first enabled
+            continue;
+        }
+        b->_started = true;
+        b->Start();
+    }
+}
+
+void Runtime::RunRoutines() {
+    const long long frame = Time::frameCount();
+    const double now = Time::time(), real = Time::realtimeSinceStartup();
+    bool anyFinished = false;
+    std::function<void(RoutineState&)> resume = [&](RoutineState& s) {
+        s.running = true;
+        s.coroutine.resume();
+        s.running = false;
+        if (s.coroutine.done()) s.finished = true;
+        if (!s.finished) return;
+        anyFinished = true;
+        s.Destroy();
+        if (auto w = s.waiter.lock(); w && !w->finished && w->coroutine && w->wait.kind == Wait::Kind::Routine &&
+                                       w->wait.routine.get() == &s) {
+            w->wait = Wait{};
+            resume(*w);
+        }
+    };
+    for (size_t i = 0, n = _routines.size(); i < n; ++i) {
+        RoutineState& s = *_routines[i];
+        if (s.finished || !s.coroutine || s.running) {
+            anyFinished |= s.finished;
+            continue;
+        }
+        if (frame <= s.waitFrame) continue;
+        bool over = false;
+        switch (s.wait.kind) {
+        case Wait::Kind::Seconds: over = now >= s.resumeAt; break;
+        case Wait::Kind::RealSeconds: over = real >= s.resumeAt; break;
+        case Wait::Kind::NextFrame: over = true; break;
+        case Wait::Kind::Until: over = !s.wait.until || s.wait.until(); break;
+        case Wait::Kind::Routine: over = !s.wait.routine || s.wait.routine->finished; break;
+        }
+        if (over) resume(s);
+    }
+    if (anyFinished)
+        std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
+}
+
+void Runtime::RunTimers() {
+    if (_timers.empty()) return;
+    const double now = Time::time();
+    std::vector<Timer> due;
+    for (auto it = _timers.begin(); it != _timers.end();) {
+        if (it->due <= now) {
+            due.push_back(std::move(*it));
+            it = _timers.erase(it);
+        } else ++it;
+    }
+    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    for (Timer& t : due) {
+        if (!t.method.empty()) {
+            if (Behaviour* b = t.behaviour.Get()) {
+                if (!b->CallMethod(t.method))
+                    Log::Error("Trying to Invoke method: " + b->TypeName() + "." + t.method + " couldn't be called.");
+            }
+        } else if (Object* o = t.target.Get()) {
+            if (auto* e = dynamic_cast<Entity*>(o)) Destroy(*e);
+            else if (auto* c = dynamic_cast<Component*>(o)) Destroy(*c);
+        }
+    }
+}
+
+void Runtime::ScheduleInvoke(Behaviour& b, std::string method, float delay) {
+    _timers.push_back({Time::time() + std::max(0.0f, delay), _timerSeq++, Ref<Behaviour>(&b), std::move(method), {}});
+}
+
+void Runtime::CancelInvoke(Behaviour& b, std::string_view method) {
+    std::erase_if(_timers, [&](const Timer& t) {
+        return !t.method.empty() && t.behaviour.Get() == &b && (method.empty() || t.method == method);
+    });
+}
+
+bool Runtime::IsInvoking(const Behaviour& b, std::string_view method) const {
+    return std::any_of(_timers.begin(), _timers.end(), [&](const Timer& t) {
+        return !t.method.empty() && t.behaviour.Get() == &b && (method.empty() || t.method == method);
+    });
+}
+
+// ---------------------------------------------------------------- scenes
+
+const std::vector<std::string>& Runtime::buildList() {
+    if (!_buildListRead && _buildList.empty()) {
+        _buildListRead = true;
+        if (auto text = Assets::ReadFile(Assets::Path("build.json"))) {
+            try {
+                auto j = nlohmann::json::parse(*text);
+                for (auto& s : j.at("scenes")) _buildList.push_back(s.get<std::string>());
+            } catch (const nlohmann::json::exception& e) {
+                Log::Error(Assets::Path("build.json") + ": " + e.what());
+            }
+        }
+    }
+    return _buildList;
+}
+
+bool Runtime::LoadScene(const std::string& name) {
+    const auto& list = buildList();
+    if (std::find(list.begin(), list.end(), name) == list.end()) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build list");
+        return false;
+    }
+    _pendingLoad = name;
+    _hasPendingLoad = true;
+    return true;
+}
+
+bool Runtime::LoadScene(int buildIndex) {
+    const auto& list = buildList();
+    if (buildIndex < 0 || buildIndex >= int(list.size())) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: the build list has " +
+                   std::to_string(list.size()) + " scenes");
+        return false;
+    }
+    return LoadScene(list[size_t(buildIndex)]);
+}
+
+void Runtime::ApplyPendingLoad() {
+    if (!_hasPendingLoad) return;
+    _hasPendingLoad = false;
+    std::string error = LoadSceneNow(_pendingLoad);
+    if (!error.empty()) Log::Error(error);
+}
+
+std::string Runtime::LoadSceneNow(const std::string& name) {
+    const auto& list = buildList();
+    auto it = std::find(list.begin(), list.end(), name);
+    int index = it == list.end() ? -1 : int(it - list.begin());
+    std::string error;
+    auto scene = SceneBuilder(*this).BuildScene(name, index, error);
+    _lastLoadError = error;
+    if (!scene) return error;
+    CommitScene(std::move(scene));
+    return {};
+}
+
+bool Runtime::CommitScene(std::unique_ptr<Scene> scene) {
+    for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->OnSceneUnloading();
+    for (auto& e : _active->entities())
+        if (!e->transform().parent()) MarkDestroyed(*e);
+    RemoveDestroyed();
+    _active = std::move(scene);
+    for (Entity* root : _active->RootEntities()) Activate(*root);
+    Scene& loaded = *_active;
+    for (auto& [id, listener] : std::map<int, std::function<void(Scene&)>>(_sceneLoaded)) listener(loaded);
+    return true;
+}
+
+int Runtime::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
+    int id = _nextListener++;
+    _sceneLoaded[id] = std::move(listener);
+    return id;
+}
+
+void Runtime::RemoveSceneLoadedListener(int id) { _sceneLoaded.erase(id); }
+
+const nlohmann::json* Runtime::TemplateData(const std::string& name, std::string& error) {
+    auto it = _templates.find(name);
+    if (it != _templates.end()) return &it->second;
+    std::string file = Assets::TemplatePath(name);
+    auto text = Assets::ReadFile(file);
+    if (!text) {
+        error = "no template named '" + name + "' (" + file + " cannot be read)";
+        return nullptr;
+    }
+    try {
+        return &_templates.emplace(name, nlohmann::json::parse(*text)).first->second;
+    } catch (const nlohmann::json::exception& e) {
+        error = file + ": not valid JSON: " + e.what();
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- entities
+
+void Runtime::OnAttached(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        _behaviours.push_back(b);
+        _pendingStart.push_back(b);
+    }
+}
+
+void Runtime::Activate(Entity& root) {
+    std::vector<Entity*> tree;
+    CollectSubtree(root, tree);
+    for (Entity* e : tree) {
+        e->_live = true;
+        for (auto& c : e->_components) OnAttached(*c);
+    }
+    // The root's active state follows its parent, if it has one.
+    Transform* p = root.transform().parent();
+    bool parentActive = p ? p->entity().activeInHierarchy() : true;
+    for (Entity* e : tree) {
+        if (e->_destroyed) continue;
+        Transform* ep = e->transform().parent();
+        bool pa = e == &root ? parentActive : ep->entity().activeInHierarchy();
+        e->_activeInHierarchy = pa && e->_activeSelf;
+        if (!e->_activeInHierarchy) continue;
+        for (size_t i = 0; i < e->_components.size(); ++i) {
+            Component& c = *e->_components[i];
+            if (c._destroyed || c._awoken) continue;
+            c._awoken = true;
+            c.Awake();
+            if (c._enabled && !c._destroyed && e->_activeInHierarchy && !c._enabledCalled) {
+                c._enabledCalled = true;
+                c.OnEnable();
+            }
+        }
+    }
+}
+
+void Runtime::Deactivated(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+}
+
+Entity& Runtime::CreateEntity(const std::string& name, Transform* parent) {
+    Scene& scene = parent && parent->entity().scene() ? *parent->entity().scene() : *_active;
+    Entity& e = scene.Add(std::make_unique<Entity>(name));
+    if (parent) {
+        e.transform()._parent = parent;
+        parent->_children.push_back(&e.transform());
+    }
+    Activate(e);
+    return e;
+}
+
+Entity* Runtime::Instantiate(const TemplateRef& templ, const glm::vec3& position, const glm::quat& rotation,
+                             Transform* parent) {
+    std::string error;
+    Scene& scene = parent && parent->entity().scene() ? *parent->entity().scene() : *_active;
+    Entity* root = SceneBuilder(*this).BuildTemplate(templ.name, scene, error);
+    if (!root) {
+        Log::Error("Instantiate failed: " + error);
+        return nullptr;
+    }
+    if (parent) {
+        root->transform()._parent = parent;
+        parent->_children.push_back(&root->transform());
+    }
+    root->transform().SetPosition(position);
+    root->transform().SetRotation(rotation);
+    Activate(*root);
+    return root;
+}
+
+Entity* Runtime::FindEntity(const std::string& path) const {
+    for (Scene* s : Scenes())
+        if (Entity* e = s->Find(path)) return e;
+    return nullptr;
+}
+
+void Runtime::MarkDestroyed(Entity& root) {
+    std::vector<Entity*> tree;
+    CollectSubtree(root, tree);
+    for (Entity* e : tree) {
+        if (e->_destroyed) continue;
+        e->_destroyed = true;
+        e->Object::MarkDestroyed();
+        e->transform().MarkDestroyed();
+        for (auto& c : e->_components) {
+            if (c->_destroyed) continue;
+            c->_destroyed = true;
+            c->Object::MarkDestroyed();
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllRoutines();
+        }
+    }
+    _destroyQueue.push_back(&root);
+}
+
+void Runtime::Destroy(Entity& entity, float delay) {
+    if (entity._destroyed) return;
+    if (delay > 0) {
+        _timers.push_back({Time::time() + delay, _timerSeq++, {}, {}, Ref<Object>(&entity)});
+        return;
+    }
+    MarkDestroyed(entity);
+}
+
+void Runtime::Destroy(Component& c, float delay) {
+    if (c._destroyed) return;
+    if (delay > 0) {
+        _timers.push_back({Time::time() + delay, _timerSeq++, {}, {}, Ref<Object>(&c)});
+        return;
+    }
+    c._destroyed = true;
+    c.Object::MarkDestroyed();
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+    _componentDestroyQueue.push_back(&c);
+}
+
+void Runtime::RemoveDestroyed() {
+    if (_destroyQueue.empty() && _componentDestroyQueue.empty()) return;
+    // Hooks first, while every object is still in memory; they may destroy more.
+    std::vector<Entity*> doomed;
+    std::vector<Component*> doomedComponents;
+    for (size_t round = 0; round < 8 && (!_destroyQueue.empty() || !_componentDestroyQueue.empty()); ++round) {
+        std::vector<Entity*> roots;
+        roots.swap(_destroyQueue);
+        std::vector<Component*> comps;
+        comps.swap(_componentDestroyQueue);
+        for (Entity* root : roots) {
+            std::vector<Entity*> tree;
+            CollectSubtree(*root, tree);
+            for (Entity* e : tree) {
+                if (!e->_live) continue;
+                for (size_t i = 0; i < e->_components.size(); ++i) {
+                    Component& c = *e->_components[i];
+                    if (c._enabledCalled) {
+                        c._enabledCalled = false;
+                        c.OnDisable();
+                    }
+                    if (c._awoken) c.OnDestroy();
+                }
+                e->_live = false;
+            }
+            doomed.push_back(root);
+        }
+        for (Component* c : comps) {
+            if (c->_enabledCalled) {
+                c->_enabledCalled = false;
+                c->OnDisable();
+            }
+            if (c->_awoken) c->OnDestroy();
+            doomedComponents.push_back(c);
+        }
+    }
+    std::erase_if(_behaviours, [](Behaviour* b) { return b->_destroyed; });
+    std::erase_if(_pendingStart, [](Behaviour* b) { return b->_destroyed; });
+
+    for (Component* c : doomedComponents) {
+        Entity& e = c->entity();
+        if (e._destroyed) continue;  // goes with its entity
+        std::erase_if(e._components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    for (Entity* root : doomed) {
+        std::vector<Entity*> tree;
+        CollectSubtree(*root, tree);
+        if (root->transform().parent()) root->transform().DetachFromParent();
+        // Children first, so no entity outlives the parent it points to.
+        for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+            Entity* e = *it;
+            Scene* s = e->scene();
+            std::unique_ptr<Entity> owned = s ? s->Remove(*e) : nullptr;
+            owned.reset();
+        }
+    }
+}
+
+void Runtime::DontDestroyOnLoad(Entity& entity) {
+    Entity& root = entity.transform().root()->entity();
+    if (root.scene() == _persistent.get()) return;
+    std::vector<Entity*> tree;
+    CollectSubtree(root, tree);
+    for (Entity* e : tree)
+        if (Scene* s = e->scene())
+            if (auto owned = s->Remove(*e)) _persistent->Add(std::move(owned));
+}
+
+// ---------------------------------------------------------------- application events
+
+void Runtime::SetApplicationPaused(bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    ForEachActiveBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+}
+
+void Runtime::DeliverQuit() {
+    _quitDelivered = true;
+    ForEachActiveBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+}
+
+void Runtime::AddSystem(FrameSystem& system) {
+    if (std::find(_systems.begin(), _systems.end(), &system) != _systems.end()) return;
+    _systems.push_back(&system);
+    std::stable_sort(_systems.begin(), _systems.end(), [](FrameSystem* a, FrameSystem* b) { return a->order() < b->order(); });
+}
+
+void Runtime::RemoveSystem(FrameSystem& system) { std::erase(_systems, &system); }
+
+} // namespace engine

@@ -1,0 +1,172 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Scene.h"
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The engine: loaded scenes, the frame loop, timers and the systems that join the frame.
+// One exists at a time; the free functions below reach it.
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    // Destroys every entity, with their OnDisable/OnDestroy, while the systems still exist.
+    void Shutdown();
+    static Runtime& Current();
+    static Runtime* TryCurrent();
+
+    // One frame of `realDelta` seconds, in the order of DESIGN's frame.
+    void Frame(float realDelta);
+    float maximumDeltaTime = 1.0f / 3.0f;
+
+    // ---- scenes
+    // The build list: scene names by build index. Read from assets/build.json unless set.
+    void SetBuildList(std::vector<std::string> names) { _buildList = std::move(names); }
+    const std::vector<std::string>& buildList();
+    // Asks for a load; it is applied at the start of the next frame. False for an unknown scene.
+    bool LoadScene(const std::string& name);
+    bool LoadScene(int buildIndex);
+    // Loads at once, outside the frame (tools and tests). Returns the error, empty on success.
+    std::string LoadSceneNow(const std::string& name);
+    Scene* activeScene() const { return _active.get(); }
+    Scene& persistentScene() { return *_persistent; }
+    int AddSceneLoadedListener(std::function<void(Scene&)> listener);
+    void RemoveSceneLoadedListener(int id);
+    const std::string& lastLoadError() const { return _lastLoadError; }
+
+    // ---- entities
+    Entity& CreateEntity(const std::string& name, Transform* parent = nullptr);
+    Entity* Instantiate(const TemplateRef& templ, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent = nullptr);
+    Entity* Instantiate(const TemplateRef& templ) { return Instantiate(templ, glm::vec3(0), glm::quat(1, 0, 0, 0)); }
+    void Destroy(Entity& entity, float delay = 0);
+    void Destroy(Component& component, float delay = 0);
+    void DontDestroyOnLoad(Entity& entity);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Scene* s : Scenes())
+            for (auto& e : s->entities()) {
+                if (e->IsDestroyed() || (!includeInactive && !e->activeInHierarchy())) continue;
+                if (T* t = e->GetComponent<T>()) return t;
+            }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Scene* s : Scenes())
+            for (auto& e : s->entities()) {
+                if (e->IsDestroyed() || (!includeInactive && !e->activeInHierarchy())) continue;
+                for (T* t : e->GetComponents<T>()) out.push_back(t);
+            }
+        return out;
+    }
+    Entity* FindEntity(const std::string& path) const;
+    std::vector<Scene*> Scenes() const;
+
+    // ---- behaviours, for systems that walk them (the Gui system calls OnGui)
+    template <class F>
+    void ForEachActiveBehaviour(F&& f) {
+        for (size_t i = 0; i < _behaviours.size(); ++i)
+            if (Behaviour* b = _behaviours[i]; b && b->isActiveAndEnabled()) f(*b);
+    }
+
+    // ---- systems
+    void AddSystem(FrameSystem& system);
+    void RemoveSystem(FrameSystem& system);
+    template <class T>
+    T* GetSystem() const {
+        for (FrameSystem* s : _systems)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
+
+    // ---- application events
+    void SetApplicationPaused(bool paused);
+    void Quit() { _quitRequested = true; }
+    bool quitRequested() const { return _quitRequested; }
+    bool quitDelivered() const { return _quitDelivered; }
+
+    // ---- used by entities and behaviours
+    void OnAttached(Component& c);
+    void Activate(Entity& root);  // Awake/OnEnable for a freshly built tree
+    void Deactivated(Component& c);
+    void ScheduleInvoke(Behaviour& b, std::string method, float delay);
+    void CancelInvoke(Behaviour& b, std::string_view method);
+    bool IsInvoking(const Behaviour& b, std::string_view method) const;
+    void AddRoutine(std::shared_ptr<RoutineState> state) { _routines.push_back(std::move(state)); }
+    const nlohmann::json* TemplateData(const std::string& name, std::string& error);
+
+private:
+    void ApplyPendingLoad();
+    bool CommitScene(std::unique_ptr<Scene> scene);
+    void RunStarts();
+    void RunRoutines();
+    void RunTimers();
+    void RemoveDestroyed();
+    void DestroyNow(Entity& entity);
+    void MarkDestroyed(Entity& entity);
+    void DeliverQuit();
+
+    struct Timer {
+        double due;
+        long long seq;
+        Ref<Behaviour> behaviour;  // for Invoke
+        std::string method;
+        Ref<Object> target;        // for delayed Destroy
+    };
+
+    std::unique_ptr<Scene> _active;
+    std::unique_ptr<Scene> _persistent;
+    std::vector<std::string> _buildList;
+    bool _buildListRead = false;
+    std::string _pendingLoad;
+    bool _hasPendingLoad = false;
+    std::string _lastLoadError;
+    std::map<int, std::function<void(Scene&)>> _sceneLoaded;
+    int _nextListener = 1;
+
+    std::vector<Behaviour*> _behaviours;      // creation order; nullptr once destroyed
+    std::vector<Behaviour*> _pendingStart;
+    std::vector<std::shared_ptr<RoutineState>> _routines;
+    std::vector<Timer> _timers;
+    long long _timerSeq = 0;
+    std::vector<Entity*> _destroyQueue;
+    std::vector<Component*> _componentDestroyQueue;
+    std::vector<FrameSystem*> _systems;
+    std::map<std::string, nlohmann::json> _templates;
+
+    double _fixedAccumulator = 0;
+    bool _firstFrame = true;
+    bool _quitRequested = false;
+    bool _quitDelivered = false;
+    bool _paused = false;
+};
+
+// The calls game code makes, on the current runtime.
+inline Entity* Instantiate(const TemplateRef& t, const glm::vec3& p, const glm::quat& r, Transform* parent = nullptr) {
+    return Runtime::Current().Instantiate(t, p, r, parent);
+}
+inline void Destroy(Entity& e, float delay = 0) { Runtime::Current().Destroy(e, delay); }
+inline void Destroy(Component& c, float delay = 0) { Runtime::Current().Destroy(c, delay); }
+inline void DontDestroyOnLoad(Entity& e) { Runtime::Current().DontDestroyOnLoad(e); }
+inline bool LoadScene(const std::string& name) { return Runtime::Current().LoadScene(name); }
+inline bool LoadScene(int index) { return Runtime::Current().LoadScene(index); }
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) { return Runtime::Current().FindObjectOfType<T>(includeInactive); }
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) { return Runtime::Current().FindObjectsOfType<T>(includeInactive); }
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/Component.h"
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+namespace engine {
+
+// Maps the type names that scene data uses to factories. Each layer registers its types in one
+// function that the executable and the tests call.
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+
+    template <class T>
+    void Add(const std::string& name) {
+        _factories[name] = [] { return std::unique_ptr<Component>(new T()); };
+        _names[std::type_index(typeid(T))] = name;
+    }
+    std::unique_ptr<Component> Create(const std::string& name) const;
+    bool Has(const std::string& name) const { return _factories.count(name) != 0; }
+    // The registered name, or the compiler's name for an unregistered type.
+    const std::string& NameOf(const std::type_info& type) const;
+
+private:
+    std::map<std::string, std::function<std::unique_ptr<Component>()>> _factories;
+    std::unordered_map<std::type_index, std::string> _names;
+    mutable std::unordered_map<std::type_index, std::string> _fallback;
+};
+
+} // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/platform/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+std::string& DataPath() {
+    static std::string path;
+    return path;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tennis";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tennis";
+    return (fs::temp_directory_path() / "tennis").string();
+}
+
+std::string ReadFirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+} // namespace
+
+void Application::Init(const std::string& dataDir) {
+    std::string dir = dataDir.empty() ? DefaultDataDir() : dataDir;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    DataPath() = fs::absolute(dir, ec).string();
+    Log::SetFile(DataPath() + "/tennis.log");
+}
+
+const std::string& Application::persistentDataPath() {
+    if (DataPath().empty()) Init();
+    return DataPath();
+}
+
+std::string Application::streamingAssetsPath() { return Assets::StreamingPath(); }
+
+const std::string& SystemInfo::deviceUniqueIdentifier() {
+    static std::string id = [] {
+        std::string machine = ReadFirstLine("/etc/machine-id");
+        if (machine.size() >= 16) return machine;
+        // No machine id: make one and keep it with the game's data.
+        std::string file = Application::persistentDataPath() + "/device-id";
+        std::string kept = ReadFirstLine(file);
+        if (kept.size() >= 16) return kept;
+        std::random_device rd;
+        std::ostringstream ss;
+        for (int i = 0; i < 4; ++i) ss << std::hex << rd();
+        std::ofstream(file) << ss.str() << "\n";
+        return ss.str();
+    }();
+    return id;
+}
+
+std::string SystemInfo::deviceModel() {
+    std::string model = ReadFirstLine("/sys/devices/virtual/dmi/id/product_name");
+    return model.empty() ? "PC" : model;
+}
+
+std::string SystemInfo::deviceName() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0) return "localhost";
+    return host;
+}
+
+std::string SystemInfo::operatingSystem() {
+    utsname u{};
+    if (uname(&u) != 0) return "Linux";
+    return std::string(u.sysname) + " " + u.release;
+}
+
+const std::vector<std::string>& QualitySettings::names() {
+    static const std::vector<std::string> levels = {"Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"};
+    return levels;
+}
+
+void QualitySettings::SetQualityLevel(int level) {
+    int last = int(names().size()) - 1;
+    _level = level < 0 ? 0 : (level > last ? last : level);
+}
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Facts about the app and the folders it may use.
+class Application {
+public:
+    // Chooses the data folder: `dataDir` when given, else $XDG_DATA_HOME/tennis, else
+    // ~/.local/share/tennis. Creates it and starts the log file there.
+    static void Init(const std::string& dataDir = {});
+    static const std::string& persistentDataPath();
+    static std::string streamingAssetsPath();
+    static std::string identifier() { return "com.kestrova.tennis"; }
+    static std::string version() { return "1.0.0"; }
+    static std::string platform() { return "Linux"; }
+    static std::string productName() { return "Tennis"; }
+    static bool isPlaying() { return _playing; }
+    static void SetPlaying(bool playing) { _playing = playing; }
+
+private:
+    static inline bool _playing = true;
+};
+
+// The device the game runs on.
+class SystemInfo {
+public:
+    // Stable for this machine: derived from /etc/machine-id, or made once and kept in the data folder.
+    static const std::string& deviceUniqueIdentifier();
+    static std::string deviceModel();
+    static std::string deviceName();
+    static std::string operatingSystem();
+};
+
+// Named quality levels, from lowest to highest.
+class QualitySettings {
+public:
+    static const std::vector<std::string>& names();
+    static int GetQualityLevel() { return _level; }
+    static void SetQualityLevel(int level);
+
+private:
+    static inline int _level = 5;
+};
+
+// The window or the headless frame the game draws into, in pixels.
+class Screen {
+public:
+    static int width() { return _width; }
+    static int height() { return _height; }
+    static void SetSize(int w, int h) {
+        _width = w;
+        _height = h;
+    }
+
+private:
+    static inline int _width = 1280, _height = 720;
+};
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/storage/PreferenceStore.h"
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// The store the game reads and writes. Opened on the data folder's database on first use,
+// unless a test has put another store in place.
+class PlayerPrefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+    static float GetFloat(const std::string& key, float defaultValue = 0) { return Store().GetFloat(key, defaultValue); }
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "") {
+        return Store().GetString(key, defaultValue);
+    }
+    static void SetInt(const std::string& key, int value) { Store().Set(key, value); }
+    static void SetFloat(const std::string& key, float value) { Store().Set(key, value); }
+    static void SetString(const std::string& key, const std::string& value) { Store().Set(key, value); }
+    static bool HasKey(const std::string& key) { return Store().HasKey(key); }
+    static void DeleteKey(const std::string& key) { Store().Delete(key); }
+    static void DeleteAll() { Store().DeleteAll(); }
+    // Every write is already durable; kept for callers that ask.
+    static void Save() {}
+
+    static PreferenceStore& Store();
+    static void Use(std::unique_ptr<PreferenceStore> store);
+    // The database file in the data folder.
+    static std::string DefaultPath();
+
+private:
+    static std::unique_ptr<PreferenceStore>& Slot();
+};
+
+} // namespace engine
