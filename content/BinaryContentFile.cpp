@@ -1,0 +1,375 @@
+#include "content/BinaryContentFile.h"
+#include <algorithm>
+#include <bitset>
+#include <cstring>
+#include <queue>
+#include <string>
+
+namespace Kestrova::Synth::BinaryContent {
+
+namespace {
+
+using ChannelEvent = BinaryContentHelper::MidiChannelEvent;
+using MetaEvent = BinaryContentHelper::MidiMetaEvent;
+
+[[noreturn]] void Fail(std::string cause) { throw BinaryContentLoadError(std::move(cause)); }
+
+uint32_t ReadBig32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+uint16_t ReadBig16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+
+// Reads one track chunk's data in place. Every read is checked against `end`, so malformed
+// data fails the load instead of reading past the track.
+class TrackParser {
+public:
+    TrackParser(const uint8_t* begin, const uint8_t* end, size_t trackIndex)
+        : _begin(begin), _p(begin), _end(end), _track(trackIndex) {}
+
+    void Parse(BinaryContentTrack& track) {
+        // An event takes at least two bytes; a quarter of the data is a close guess for
+        // typical files and never more than the data can hold.
+        track.midiEvents.reserve(static_cast<size_t>(_end - _begin) / 4 + 1);
+        std::bitset<256> seenPrograms, seenDrums;
+        seenPrograms.set(0);
+        seenDrums.set(0);
+        const uint8_t* trackName = nullptr; uint32_t trackNameSize = 0;
+        const uint8_t* lyric = nullptr; uint32_t lyricSize = 0;
+        const uint8_t* marker = nullptr; uint32_t markerSize = 0;
+
+        // Only channel statuses set the running status; meta and system-exclusive events
+        // leave it as it was, which real files rely on.
+        uint8_t running = 0;
+        uint64_t tick = 0;
+        uint64_t total = 0;
+        uint32_t notesPlayed = 0;
+
+        while (_p < _end) {
+            const uint8_t* eventStart = _p;
+            uint32_t delta = ReadQuantity();
+            tick += delta;
+            if (_p == _end) Fail(Where(eventStart) + " has a delta time but no event");
+
+            BinaryContentEvent& ev = track.midiEvents.emplace_back();
+            ev.sampleTime = delta;
+            ev.deltaTime = delta;
+            ev.deltaTimeFromStart = tick;
+            total += delta;
+
+            uint8_t status = *_p;
+            if (status & 0x80) {
+                ++_p;
+            } else if (running) {
+                status = running;
+            } else {
+                Fail(Where(eventStart) + " starts with data byte " + Hex(status) + " before any status byte");
+            }
+
+            if (status < 0xF0) {
+                running = status;
+                ev.channel = status & 0x0F;
+                switch (status >> 4) {
+                case 0x8:
+                    Need(2, eventStart);
+                    ev.midiChannelEvent = ChannelEvent::Note_Off;
+                    ev.parameter1 = _p[0];
+                    ev.parameter2 = _p[1];
+                    _p += 2;
+                    break;
+                case 0x9:
+                    Need(2, eventStart);
+                    ev.parameter1 = _p[0];
+                    ev.parameter2 = _p[1];
+                    ev.midiChannelEvent = _p[1] ? ChannelEvent::Note_On : ChannelEvent::Note_Off;
+                    ++notesPlayed;
+                    _p += 2;
+                    break;
+                case 0xA:
+                    Need(2, eventStart);
+                    ev.midiChannelEvent = ChannelEvent::Note_Aftertouch;
+                    ev.parameter1 = _p[0];
+                    ev.parameter2 = _p[1];
+                    _p += 2;
+                    break;
+                case 0xB:
+                    Need(2, eventStart);
+                    ev.midiChannelEvent = ChannelEvent::Controller;
+                    ev.parameter1 = _p[0];
+                    ev.parameter2 = _p[1];
+                    _p += 2;
+                    break;
+                case 0xC: {
+                    Need(1, eventStart);
+                    ev.midiChannelEvent = ChannelEvent::Program_Change;
+                    uint8_t program = ev.parameter1 = *_p++;
+                    if (ev.channel == 9) {
+                        if (!seenDrums.test(program)) {
+                            seenDrums.set(program);
+                            track.drumPrograms.push_back(program);
+                        }
+                    } else if (!seenPrograms.test(program)) {
+                        seenPrograms.set(program);
+                        track.programs.push_back(program);
+                    }
+                    break;
+                }
+                case 0xD:
+                    Need(1, eventStart);
+                    ev.midiChannelEvent = ChannelEvent::Channel_Aftertouch;
+                    ev.parameter1 = *_p++;
+                    break;
+                default:  // 0xE
+                    Need(2, eventStart);
+                    ev.midiChannelEvent = ChannelEvent::Pitch_Bend;
+                    ev.parameter1 = _p[0];
+                    ev.parameter2 = _p[1];
+                    _p += 2;
+                    break;
+                }
+            } else if (status == 0xFF) {
+                Need(1, eventStart);
+                uint8_t type = *_p++;
+                uint32_t size = ReadQuantity();
+                Need(size, eventStart);
+                ev.metaData = _p;
+                ev.metaSize = size;
+                ev.midiMetaEvent = MetaKind(type);
+                switch (ev.midiMetaEvent) {
+                case MetaEvent::Text_Event:
+                case MetaEvent::Copyright_Notice:
+                case MetaEvent::Midi_Channel_Prefix_Assignment:
+                    ev.parameter1 = static_cast<uint8_t>(std::min<uint32_t>(size, 0xFF));
+                    break;
+                case MetaEvent::Sequence_Or_Track_Name:
+                    ev.parameter1 = static_cast<uint8_t>(std::min<uint32_t>(size, 0xFF));
+                    trackName = _p;
+                    trackNameSize = size;
+                    break;
+                case MetaEvent::Lyric_Text:
+                    lyric = _p;
+                    lyricSize = size;
+                    break;
+                case MetaEvent::Marker_Text:
+                    marker = _p;
+                    markerSize = size;
+                    break;
+                default:
+                    break;
+                }
+                if (ev.midiMetaEvent == MetaEvent::Midi_Channel_Prefix_Assignment && size < 1)
+                    Fail(Where(eventStart) + ": channel prefix event has no channel byte");
+                if (ev.midiMetaEvent == MetaEvent::Tempo && size < 3)
+                    Fail(Where(eventStart) + ": tempo event is shorter than three bytes");
+                _p += size;
+            } else if (status == 0xF0 || status == 0xF7) {
+                uint32_t size = ReadQuantity();
+                Need(size, eventStart);
+                _p += size;
+            } else {
+                // System common and real-time messages have no place in a file, but their
+                // lengths are fixed, so they can be stepped over like system-exclusive data.
+                int length = SystemMessageLength(status);
+                if (length < 0) Fail(Where(eventStart) + " has undefined status byte " + Hex(status));
+                Need(static_cast<uint32_t>(length), eventStart);
+                _p += length;
+            }
+        }
+
+        track.notesPlayed = notesPlayed;
+        track.totalTime = total;
+        if (trackName) track.trackName = BinaryContentHelper::DecodeUtf8({trackName, trackNameSize});
+        if (lyric) track.lyricText = BinaryContentHelper::DecodeUtf8({lyric, lyricSize});
+        if (marker) track.markerText = BinaryContentHelper::DecodeUtf8({marker, markerSize});
+    }
+
+private:
+    uint32_t ReadQuantity() {
+        // Nearly every delta time and size is a single byte.
+        if (_p < _end && !(*_p & 0x80)) return *_p++;
+        uint32_t value = 0;
+        for (int count = 1;; ++count) {
+            if (_p == _end) Fail(Where(_p) + ": variable-length quantity runs past the end of the track data");
+            uint8_t b = *_p++;
+            value = (value << 7) | (b & 0x7F);
+            if (!(b & 0x80)) return value;
+            if (count == 4) Fail("Invalid Var Int");
+        }
+    }
+
+    void Need(uint32_t bytes, const uint8_t* eventStart) const {
+        if (static_cast<size_t>(_end - _p) < bytes)
+            Fail(Where(eventStart) + " needs " + std::to_string(bytes) + " more bytes but the track data has " +
+                 std::to_string(_end - _p));
+    }
+
+    std::string Where(const uint8_t* at) const {
+        return "Event at byte " + std::to_string(at - _begin) + " of track " + std::to_string(_track);
+    }
+
+    static std::string Hex(uint8_t b) {
+        static const char digits[] = "0123456789ABCDEF";
+        return std::string("0x") + digits[b >> 4] + digits[b & 15];
+    }
+
+    static MetaEvent MetaKind(uint8_t type) {
+        switch (type) {
+        case 0x00: return MetaEvent::Sequence_Number;
+        case 0x01: return MetaEvent::Text_Event;
+        case 0x02: return MetaEvent::Copyright_Notice;
+        case 0x03: return MetaEvent::Sequence_Or_Track_Name;
+        case 0x04: return MetaEvent::Instrument_Name;
+        case 0x05: return MetaEvent::Lyric_Text;
+        case 0x06: return MetaEvent::Marker_Text;
+        case 0x07: return MetaEvent::Cue_Point;
+        case 0x20: return MetaEvent::Midi_Channel_Prefix_Assignment;
+        case 0x2F: return MetaEvent::End_of_Track;
+        case 0x51: return MetaEvent::Tempo;
+        case 0x54: return MetaEvent::Smpte_Offset;
+        case 0x58: return MetaEvent::Time_Signature;
+        case 0x59: return MetaEvent::Key_Signature;
+        case 0x7F: return MetaEvent::Sequencer_Specific_Event;
+        default: return MetaEvent::None;
+        }
+    }
+
+    static int SystemMessageLength(uint8_t status) {
+        switch (status) {
+        case 0xF1: case 0xF3: return 1;
+        case 0xF2: return 2;
+        case 0xF4: case 0xF5: return -1;
+        default: return 0;  // 0xF6 and real-time 0xF8..0xFE
+        }
+    }
+
+    const uint8_t* _begin;
+    const uint8_t* _p;
+    const uint8_t* _end;
+    size_t _track;
+};
+
+} // namespace
+
+BinaryContentFile::BinaryContentFile(std::span<const uint8_t> byteArray) { loadStream(byteArray); }
+
+void BinaryContentFile::loadStream(std::span<const uint8_t> stream) {
+    std::vector<uint8_t> bytes(stream.begin(), stream.end());
+    const uint8_t* p = bytes.data();
+    const uint8_t* end = p + bytes.size();
+
+    if (bytes.size() < 4 || std::memcmp(p, "MThd", 4) != 0) Fail("Not a valid midi file!");
+    if (bytes.size() < 14) Fail("Header chunk ends before its format, track count and division");
+    // The header length is not trusted: the fields are read from their fixed places and the
+    // first track follows them, as the content tools write it.
+    BinaryContentHeader header;
+    header.setMidiFormat(ReadBig16(p + 8));
+    uint16_t trackCount = ReadBig16(p + 10);
+    uint16_t division = ReadBig16(p + 12);
+    header.deltaTicksPerQuarterNote = division & 0x7FFF;
+    header.TimeFormat = (division & 0x8000) ? BinaryContentHelper::MidiTimeFormat::FamesPerSecond
+                                            : BinaryContentHelper::MidiTimeFormat::TicksPerBeat;
+    p += 14;
+
+    // The track count comes from the file; each track needs eight bytes of chunk header, so
+    // that bounds what is reserved up front.
+    std::vector<BinaryContentTrack> readTracks;
+    readTracks.reserve(std::min<size_t>(trackCount, static_cast<size_t>(end - p) / 8));
+    for (size_t t = 0; t < trackCount; ++t) {
+        if (end - p < 8) {
+            if (end - p >= 4 && std::memcmp(p, "MTrk", 4) != 0) Fail("Invalid track!");
+            Fail("Data end before the chunk header of track " + std::to_string(t) + " of " +
+                 std::to_string(trackCount));
+        }
+        if (std::memcmp(p, "MTrk", 4) != 0) Fail("Invalid track!");
+        uint32_t length = ReadBig32(p + 4);
+        p += 8;
+        if (static_cast<size_t>(end - p) < length)
+            Fail("Data end before the declared length of track " + std::to_string(t) + " (" +
+                 std::to_string(length) + " bytes declared, " + std::to_string(end - p) + " present)");
+        TrackParser(p, p + length, t).Parse(readTracks.emplace_back());
+        p += length;
+    }
+
+    mheader = header;
+    tracks = std::move(readTracks);
+    combinedTrack.reset();
+    _bytes = std::move(bytes);
+}
+
+void BinaryContentFile::CombineTracks() {
+    if (tracks.size() < 2) return;
+
+    BinaryContentTrack combined;
+    std::bitset<256> seenPrograms, seenDrums;
+    seenPrograms.set(0);
+    seenDrums.set(0);
+    size_t eventCount = 0;
+    for (const auto& track : tracks) {
+        for (uint8_t program : track.programs)
+            if (!seenPrograms.test(program)) {
+                seenPrograms.set(program);
+                combined.programs.push_back(program);
+            }
+        for (uint8_t program : track.drumPrograms)
+            if (!seenDrums.test(program)) {
+                seenDrums.set(program);
+                combined.drumPrograms.push_back(program);
+            }
+        combined.notesPlayed += track.notesPlayed;
+        eventCount += track.midiEvents.size();
+    }
+
+    // A k-way merge on the absolute tick read from the file (deltaTimeFromStart, which
+    // combining never changes), earlier tracks first at equal ticks. A track keeps the lead
+    // for as long as its events come before the next track's head, so sequential tracks cost
+    // one heap operation per run rather than per event.
+    using Head = std::pair<uint64_t, size_t>;  // (tick, track)
+    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+    std::vector<size_t> cursor(tracks.size(), 0);
+    for (size_t t = 0; t < tracks.size(); ++t)
+        if (!tracks[t].midiEvents.empty()) heads.emplace(tracks[t].midiEvents[0].deltaTimeFromStart, t);
+
+    combined.midiEvents.reserve(eventCount);
+    uint64_t previous = 0;
+    while (!heads.empty()) {
+        size_t t = heads.top().second;
+        heads.pop();
+        auto& events = tracks[t].midiEvents;
+        size_t& i = cursor[t];
+        bool hasNext = !heads.empty();
+        Head next = hasNext ? heads.top() : Head{};
+        do {
+            BinaryContentEvent& ev = events[i];
+            uint64_t tick = ev.deltaTimeFromStart;
+            ev.sampleTime = static_cast<uint32_t>(tick - previous);
+            combined.totalTime += ev.sampleTime;
+            previous = tick;
+            combined.midiEvents.push_back(ev);
+            ++i;
+        } while (i < events.size() && (!hasNext || Head{events[i].deltaTimeFromStart, t} < next));
+        if (i < events.size()) heads.emplace(events[i].deltaTimeFromStart, t);
+    }
+    combinedTrack = std::move(combined);
+}
+
+const BinaryContentTrack* BinaryContentFile::CombinedTrack() {
+    if (!combinedTrack) CombineTracks();
+    return combinedTrack ? &*combinedTrack : nullptr;
+}
+
+std::vector<BinaryContentEvent> BinaryContentFile::getAllMidiEventsofType(
+    BinaryContentHelper::MidiChannelEvent eventChannelType, BinaryContentHelper::MidiMetaEvent eventMetaType,
+    bool isRequireOriginal) const {
+    std::vector<BinaryContentEvent> found;
+    auto collect = [&](const BinaryContentTrack& track) {
+        for (const auto& ev : track.midiEvents)
+            if (ev.midiChannelEvent == eventChannelType && ev.midiMetaEvent == eventMetaType) found.push_back(ev);
+    };
+    if (!combinedTrack || isRequireOriginal) {
+        for (const auto& track : tracks) collect(track);
+    } else {
+        collect(*combinedTrack);
+    }
+    return found;
+}
+
+} // namespace Kestrova::Synth::BinaryContent
