@@ -1,0 +1,50 @@
+#pragma once
+#include "engine/core/FieldVisitor.h"
+#include "engine/presentation/Texture.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A picture in memory: RGBA, 8 bits a channel, rows from the top. Shared through shared_ptr by
+// the sprites, materials and caches that show it.
+class Texture2D : public Texture {
+public:
+    Texture2D() = default;
+    Texture2D(int width, int height);  // opaque black
+
+    int width() const override { return _width; }
+    int height() const override { return _height; }
+    const std::vector<uint8_t>& pixels() const { return _pixels; }
+    std::vector<uint8_t>& pixels() { return _pixels; }
+    uint32_t GetPixel(int x, int y) const;  // 0xRRGGBBAA; 0 outside the picture
+    void SetPixel(int x, int y, uint32_t rgba);
+
+    // Replaces size and pixels with a PNG, JPEG, BMP, TGA or GIF picture. False, and the
+    // texture unchanged, when the bytes hold no picture.
+    bool LoadImage(const std::vector<uint8_t>& bytes);
+    static std::shared_ptr<Texture2D> FromBytes(const std::vector<uint8_t>& bytes);
+    std::vector<uint8_t> EncodeToPNG() const;
+
+    // Frees the pixels at once; holders see destroyed() and a 0 x 0 picture.
+    void Destroy();
+    bool destroyed() const { return _destroyed; }
+
+    // A picture of the assets by name: textures/NAME.png, decoded once and then shared.
+    static std::shared_ptr<Texture2D> LoadAsset(const std::string& name);
+
+private:
+    int _width = 0, _height = 0;
+    std::vector<uint8_t> _pixels;
+    bool _destroyed = false;
+};
+
+// A texture field names a picture of the assets ("icon" reads textures/icon.png).
+template <>
+struct FieldIO<std::shared_ptr<Texture2D>> {
+    static void Visit(FieldVisitor& f, const char* name, std::shared_ptr<Texture2D>& v);
+};
+
+} // namespace engine
