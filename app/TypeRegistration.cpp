@@ -1,31 +1,31 @@
 #include "app/TypeRegistration.h"
 
-// A layer that exists is linked in; its registration header says so.
-#if __has_include("engine/physics/PhysicsTypes.h")
+// A layer whose library is linked in (CMake says so) and that has a registration header.
+#if defined(TENNIS_WITH_ENGINE_PHYSICS) && __has_include("engine/physics/PhysicsTypes.h")
 #include "engine/physics/PhysicsTypes.h"
 #define TENNIS_HAS_PHYSICS 1
 #endif
-#if __has_include("engine/presentation/PresentationTypes.h")
+#if defined(TENNIS_WITH_ENGINE_PRESENTATION) && __has_include("engine/presentation/PresentationTypes.h")
 #include "engine/presentation/PresentationTypes.h"
 #define TENNIS_HAS_PRESENTATION 1
 #endif
-#if __has_include("engine/ui/UiTypes.h")
+#if defined(TENNIS_WITH_ENGINE_UI) && __has_include("engine/ui/UiTypes.h")
 #include "engine/ui/UiTypes.h"
 #define TENNIS_HAS_UI 1
 #endif
-#if __has_include("services/ServiceTypes.h")
+#if defined(TENNIS_WITH_SERVICES) && __has_include("services/ServiceTypes.h")
 #include "services/ServiceTypes.h"
 #define TENNIS_HAS_SERVICES 1
 #endif
-#if __has_include("content/ContentTypes.h")
+#if defined(TENNIS_WITH_CONTENT) && __has_include("content/ContentTypes.h")
 #include "content/ContentTypes.h"
 #define TENNIS_HAS_CONTENT 1
 #endif
-#if __has_include("game/GameTypes.h")
+#if defined(TENNIS_WITH_GAME) && __has_include("game/GameTypes.h")
 #include "game/GameTypes.h"
 #define TENNIS_HAS_GAME 1
 #endif
-#if __has_include("meta/MetaTypes.h")
+#if defined(TENNIS_WITH_META) && __has_include("meta/MetaTypes.h")
 #include "meta/MetaTypes.h"
 #define TENNIS_HAS_META 1
 #endif
