@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 #include <cstdio>
+#include <cstdlib>
+#include <execinfo.h>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -21,6 +23,17 @@ struct LogState {
 LogState& State() {
     static LogState* state = new LogState();  // outlives static destructors that still log
     return *state;
+}
+
+// Raw frames of the caller, for the hooks of error messages; symbol names need -rdynamic.
+std::string CurrentStackTrace() {
+    void* frames[32];
+    int n = backtrace(frames, 32);
+    char** names = backtrace_symbols(frames, n);
+    std::string out;
+    for (int i = 2; names && i < n; ++i) out += std::string(names[i]) + "\n";
+    std::free(names);
+    return out;
 }
 
 } // namespace
@@ -55,6 +68,7 @@ void Log::Write(LogType type, std::string_view text, std::string_view stackTrace
     }
     if (!deliver) return;
     std::string t(text), st(stackTrace);
+    if (st.empty() && type != LogType::Log && type != LogType::Warning) st = CurrentStackTrace();
     for (auto& h : hooks) h(t, st, type);
     std::lock_guard lock(s.mutex);
     s.inHook = false;

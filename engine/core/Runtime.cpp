@@ -4,6 +4,7 @@
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/Time.h"
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
@@ -267,7 +268,7 @@ void Runtime::RemoveSceneLoadedListener(int id) { _sceneLoaded.erase(id); }
 
 const nlohmann::json* Runtime::TemplateData(const std::string& name, std::string& error) {
     auto it = _templates.find(name);
-    if (it != _templates.end()) return &it->second;
+    if (it != _templates.end()) return it->second.get();
     std::string file = Assets::TemplatePath(name);
     auto text = Assets::ReadFile(file);
     if (!text) {
@@ -275,7 +276,8 @@ const nlohmann::json* Runtime::TemplateData(const std::string& name, std::string
         return nullptr;
     }
     try {
-        return &_templates.emplace(name, nlohmann::json::parse(*text)).first->second;
+        auto parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(*text));
+        return _templates.emplace(name, std::move(parsed)).first->second.get();
     } catch (const nlohmann::json::exception& e) {
         error = file + ": not valid JSON: " + e.what();
         return nullptr;

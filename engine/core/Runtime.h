@@ -9,7 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -146,7 +146,7 @@ private:
     std::vector<Entity*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::vector<FrameSystem*> _systems;
-    std::map<std::string, nlohmann::json> _templates;
+    std::map<std::string, std::unique_ptr<nlohmann::json>> _templates;  // parsed once per run
 
     double _fixedAccumulator = 0;
     bool _firstFrame = true;
