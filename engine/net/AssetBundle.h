@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct zip;
+
 namespace engine {
 
 // A zip archive of named assets (the entry paths inside it). Assets are read from it on request;
@@ -34,7 +36,7 @@ public:
 
 private:
     AssetBundle() = default;
-    struct zip* _archive = nullptr;
+    ::zip* _archive = nullptr;
     std::vector<uint8_t> _bytes;  // the archive reads from these
     std::vector<std::weak_ptr<Texture2D>> _textures;
     std::vector<std::weak_ptr<AudioClip>> _clips;

@@ -1,0 +1,45 @@
+#include "engine/net/OpenUrl.h"
+#include "engine/core/Log.h"
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+std::string& Opener() {
+    static std::string program = "xdg-open";
+    return program;
+}
+} // namespace
+
+void SetUrlOpener(const std::string& program) { Opener() = program; }
+
+bool OpenUrl(const std::string& url) {
+    // A leading "-" would reach the opener as an option; control characters have no place in an address.
+    bool bad = url.empty() || url.front() == '-';
+    for (unsigned char c : url) bad = bad || c < 0x20 || c == 0x7f;
+    if (bad) {
+        Log::Warning("OpenUrl: refused the address '" + url + "'");
+        return false;
+    }
+    std::string program = Opener();
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        Log::Warning("OpenUrl: could not start " + program + " (" + std::strerror(rc) + "); open " + url + " by hand");
+        return false;
+    }
+    // The opener may outlive the call by long; reap it without waiting for it here.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+} // namespace engine

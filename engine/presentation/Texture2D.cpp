@@ -1,0 +1,98 @@
+#include "engine/presentation/Texture2D.h"
+#include "engine/core/Assets.h"
+#include "engine/core/FieldError.h"
+#include "engine/core/Log.h"
+#include <climits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace engine {
+
+Texture2D::Texture2D(int width, int height) : _width(width), _height(height) {
+    if (_width < 0 || _height < 0) _width = _height = 0;
+    _pixels.assign(size_t(_width) * size_t(_height) * 4, 0);
+    for (size_t i = 3; i < _pixels.size(); i += 4) _pixels[i] = 255;
+}
+
+uint32_t Texture2D::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+    const uint8_t* p = &_pixels[(size_t(y) * _width + x) * 4];
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+void Texture2D::SetPixel(int x, int y, uint32_t rgba) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    uint8_t* p = &_pixels[(size_t(y) * _width + x) * 4];
+    p[0] = uint8_t(rgba >> 24);
+    p[1] = uint8_t(rgba >> 16);
+    p[2] = uint8_t(rgba >> 8);
+    p[3] = uint8_t(rgba);
+}
+
+bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return false;
+    int w = 0, h = 0, channels = 0;
+    // Refuse pictures whose header promises more pixels than we would hold in memory.
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) return false;
+    if (w <= 0 || h <= 0 || int64_t(w) * h > (int64_t(1) << 26)) return false;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!data) return false;
+    _width = w;
+    _height = h;
+    _pixels.assign(data, data + size_t(w) * size_t(h) * 4);
+    stbi_image_free(data);
+    _destroyed = false;
+    return true;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromBytes(const std::vector<uint8_t>& bytes) {
+    auto t = std::make_shared<Texture2D>();
+    if (!t->LoadImage(bytes)) return nullptr;
+    return t;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    if (_width == 0 || _height == 0) return {};
+    std::vector<uint8_t> out;
+    auto append = [](void* context, void* data, int size) {
+        auto* v = static_cast<std::vector<uint8_t>*>(context);
+        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &out, _width, _height, 4, _pixels.data(), _width * 4)) return {};
+    return out;
+}
+
+void Texture2D::Destroy() {
+    _destroyed = true;
+    _width = _height = 0;
+    _pixels = {};
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadAsset(const std::string& name) {
+    static std::map<std::string, std::weak_ptr<Texture2D>> loaded;
+    if (auto t = loaded[name].lock(); t && !t->destroyed()) return t;
+    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return nullptr;
+    auto file = Assets::ReadFile(Assets::Path("textures/" + name + ".png"));
+    if (!file) return nullptr;
+    auto t = FromBytes(std::vector<uint8_t>(file->begin(), file->end()));
+    if (!t) return nullptr;
+    t->name = name;
+    loaded[name] = t;
+    return t;
+}
+
+void FieldIO<std::shared_ptr<Texture2D>>::Visit(FieldVisitor& f, const char* name, std::shared_ptr<Texture2D>& v) {
+    std::string textureName = v ? v->name : std::string();
+    f.Visit(name, textureName);
+    if (!f.Reading() || (name && !f.Has(name))) return;
+    if (textureName.empty()) {
+        v = nullptr;
+        return;
+    }
+    v = Texture2D::LoadAsset(textureName);
+    if (!v) throw FieldError(name ? name : "[]", "no picture textures/" + textureName + ".png");
+}
+
+} // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/ui/CanvasGroup.h"
+#include "engine/core/FieldVisitor.h"
+
+namespace engine {
+
+void CanvasGroup::Fields(FieldVisitor& f) {
+    f("alpha", alpha);
+    f("interactable", interactable);
+}
+
+} // namespace engine
