@@ -207,6 +207,7 @@ const std::vector<std::string>& Runtime::buildList() {
 }
 
 bool Runtime::LoadScene(const std::string& name) {
+    if (_loadHook && _loadHook(name)) return true;
     const auto& list = buildList();
     if (std::find(list.begin(), list.end(), name) == list.end()) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build list");

@@ -44,6 +44,9 @@ public:
     int AddSceneLoadedListener(std::function<void(Scene&)> listener);
     void RemoveSceneLoadedListener(int id);
     const std::string& lastLoadError() const { return _lastLoadError; }
+    // Sees every load request first; returning true takes it over (a tool standing in for a
+    // scene that is not built).
+    void SetLoadRequestHook(std::function<bool(const std::string& name)> hook) { _loadHook = std::move(hook); }
 
     // ---- entities
     Entity& CreateEntity(const std::string& name, Transform* parent = nullptr);
@@ -135,6 +138,7 @@ private:
     std::string _pendingLoad;
     bool _hasPendingLoad = false;
     std::string _lastLoadError;
+    std::function<bool(const std::string&)> _loadHook;
     std::map<int, std::function<void(Scene&)>> _sceneLoaded;
     int _nextListener = 1;
 
