@@ -1,0 +1,20 @@
+#pragma once
+#include <memory>
+
+namespace Kestrova::Utils {
+
+// A plain object made with its default constructor on first use and kept for the process.
+// Main thread only.
+template <class T>
+class Singleton {
+public:
+    static inline std::unique_ptr<T> singleton;
+
+    static T& Instance() {
+        if (!singleton) singleton = std::make_unique<T>();
+        return *singleton;
+    }
+    static T& instance() { return Instance(); }
+};
+
+} // namespace Kestrova::Utils

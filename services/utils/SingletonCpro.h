@@ -1,0 +1,20 @@
+#pragma once
+#include "services/utils/SingletonMono.h"
+
+namespace Kestrova::CrossPromotion {
+
+// The cross-promotion service's own behaviour singleton: like Utils::SingletonMono, with both
+// accessors finding or creating the instance.
+template <class T>
+class SingletonCpro : public engine::Behaviour {
+public:
+    static inline engine::Ref<T> singleton;
+
+    static T& Instance() { return Utils::detail::FindOrCreate(singleton); }
+    static T& instance() { return Instance(); }
+    static bool IsInstanceValid() { return static_cast<bool>(singleton); }
+
+    void Reset() { entity().name = Utils::ShortTypeName(typeid(T)); }
+};
+
+} // namespace Kestrova::CrossPromotion
