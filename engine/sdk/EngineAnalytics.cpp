@@ -1,0 +1,16 @@
+#include "engine/sdk/EngineAnalytics.h"
+
+namespace engine::sdk {
+
+SdkRecord& EngineAnalytics::record() {
+    static SdkRecord r("engine_analytics");
+    return r;
+}
+
+void EngineAnalytics::CustomEvent(const std::string& name, const SdkValueMap& values) {
+    nlohmann::json params = nlohmann::json::object();
+    for (auto& [k, v] : values) params[k] = ToJson(v);
+    record().Add({{"call", "customEvent"}, {"name", name}, {"parameters", params}});
+}
+
+} // namespace engine::sdk

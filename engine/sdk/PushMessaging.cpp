@@ -1,0 +1,142 @@
+#include "engine/sdk/PushMessaging.h"
+#include "engine/sdk/SdkSettings.h"
+#include "engine/sdk/SdkWorker.h"
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace engine::sdk {
+namespace {
+
+const std::string& DeviceToken() {
+    static const std::string token = [] {
+        std::random_device rd;
+        std::string t;
+        const char* hex = "0123456789abcdef";
+        for (int i = 0; i < 64; ++i) t += hex[rd() % 16];
+        return t;
+    }();
+    return token;
+}
+
+int Delay() { return SdkSettings::Section("push").value("delayMs", 0); }
+
+void Sleep(int ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+PushMessaging::Message FromJson(const nlohmann::json& j) {
+    PushMessaging::Message m;
+    if (j.contains("title") || j.contains("body"))
+        m.notification = PushMessaging::Notification{j.value("title", ""), j.value("body", "")};
+    m.link = j.value("link", "");
+    if (auto d = j.find("data"); d != j.end() && d->is_object())
+        for (auto& [k, v] : d->items()) m.data.emplace_back(k, v.is_string() ? v.get<std::string>() : v.dump());
+    return m;
+}
+
+} // namespace
+
+SdkRecord& PushMessaging::record() {
+    static SdkRecord r("push");
+    return r;
+}
+
+void PushMessaging::SetTokenRegistrationOnInitEnabled(bool enabled) {
+    {
+        std::lock_guard guard(_mutex);
+        _registerToken = enabled;
+    }
+    record().Add({{"call", "setTokenRegistrationOnInitEnabled"}, {"enabled", enabled}});
+}
+
+int PushMessaging::AddMessageReceived(MessageHandler handler) {
+    int id;
+    bool sendSettings;
+    {
+        std::lock_guard guard(_mutex);
+        id = _nextId++;
+        _messageHandlers[id] = std::move(handler);
+        sendSettings = !_settingsMessagesSent;
+        _settingsMessagesSent = true;
+    }
+    if (sendSettings) {
+        auto messages = SdkSettings::Section("push").value("messages", nlohmann::json::array());
+        if (messages.is_array())
+            for (auto& j : messages)
+                if (j.is_object()) Inject(j.value("from", ""), FromJson(j));
+    }
+    return id;
+}
+
+void PushMessaging::RemoveMessageReceived(int id) {
+    std::lock_guard guard(_mutex);
+    _messageHandlers.erase(id);
+}
+
+int PushMessaging::AddTokenReceived(TokenHandler handler) {
+    int id;
+    bool announce;
+    {
+        std::lock_guard guard(_mutex);
+        id = _nextId++;
+        _tokenHandlers[id] = std::move(handler);
+        announce = _registerToken;
+    }
+    if (announce) {
+        int delay = Delay();
+        SdkWorker::Run([id, delay] {
+            Sleep(delay);
+            std::lock_guard guard(_mutex);
+            auto it = _tokenHandlers.find(id);
+            if (it == _tokenHandlers.end()) return;
+            record().Add({{"call", "tokenReceived"}, {"tokenGiven", true}});
+            TokenHandler h = it->second;
+            h("", DeviceToken());
+        });
+    }
+    return id;
+}
+
+void PushMessaging::RemoveTokenReceived(int id) {
+    std::lock_guard guard(_mutex);
+    _tokenHandlers.erase(id);
+}
+
+void PushMessaging::SubscribeAsync(const std::string& topic) {
+    int delay = Delay();
+    SdkWorker::Run([topic, delay] {
+        Sleep(delay);
+        record().Add({{"call", "subscribe"}, {"topic", topic}});
+    });
+}
+
+void PushMessaging::Inject(const std::string& sender, Message message) {
+    int delay = Delay();
+    SdkWorker::Run([sender, message = std::move(message), delay] {
+        Sleep(delay);
+        DeliverMessage(sender, message);
+    });
+}
+
+void PushMessaging::DeliverMessage(const std::string& sender, const Message& message) {
+    std::lock_guard guard(_mutex);
+    record().Add({{"call", "messageReceived"}, {"from", sender}, {"handlers", _messageHandlers.size()}});
+    // A copy: a handler may remove itself.
+    auto handlers = _messageHandlers;
+    for (auto& [id, h] : handlers)
+        if (_messageHandlers.count(id)) h(sender, message);
+}
+
+void PushMessaging::Reset() {
+    {
+        std::lock_guard guard(_mutex);
+        _messageHandlers.clear();
+        _tokenHandlers.clear();
+        _registerToken = false;
+        _settingsMessagesSent = false;
+    }
+    record().Clear();
+}
+
+} // namespace engine::sdk

@@ -1,0 +1,41 @@
+#include "engine/sdk/SdkRecord.h"
+#include "engine/platform/Application.h"
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+namespace engine::sdk {
+
+std::string SdkRecord::FilePath() const { return Application::persistentDataPath() + "/sdk/" + _name + ".jsonl"; }
+
+void SdkRecord::Add(nlohmann::json entry) {
+    using namespace std::chrono;
+    entry["at"] = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / 1000.0;
+    std::lock_guard guard(_mutex);
+    std::string path = FilePath();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (std::ofstream out(path, std::ios::app); out)
+        out << entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    _entries.push_back(std::move(entry));
+}
+
+std::vector<nlohmann::json> SdkRecord::Entries() const {
+    std::lock_guard guard(_mutex);
+    return _entries;
+}
+
+std::vector<nlohmann::json> SdkRecord::Calls(const std::string& call) const {
+    std::lock_guard guard(_mutex);
+    std::vector<nlohmann::json> out;
+    for (auto& e : _entries)
+        if (e.value("call", "") == call) out.push_back(e);
+    return out;
+}
+
+void SdkRecord::Clear() {
+    std::lock_guard guard(_mutex);
+    _entries.clear();
+}
+
+} // namespace engine::sdk
