@@ -1,0 +1,18 @@
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+void RegisterPhysicsTypes() {
+    auto& r = TypeRegistry::Instance();
+    r.Add<RigidBody>("RigidBody");
+    r.Add<BoxCollider>("BoxCollider");
+    r.Add<SphereCollider>("SphereCollider");
+    r.Add<CapsuleCollider>("CapsuleCollider");
+}
+
+} // namespace engine
