@@ -19,7 +19,9 @@ void Material::Fields(FieldVisitor& f) {
     f("color", color);
     std::string textureName = texture ? texture->name : std::string();
     f("texture", textureName);
-    if (f.Reading() && f.Has("texture")) texture = textureName.empty() ? nullptr : Texture2D::LoadAsset(textureName);
+    if (!f.Reading() || !f.Has("texture")) return;
+    texture = textureName.empty() ? nullptr : Texture2D::LoadAsset(textureName);
+    if (!textureName.empty() && !texture) throw FieldError("texture", "no picture textures/" + textureName + ".png");
 }
 
 std::shared_ptr<Material> Material::Load(const std::string& name, std::string* error) {
@@ -44,7 +46,6 @@ std::shared_ptr<Material> Material::Load(const std::string& name, std::string* e
     } catch (const std::exception& e) {
         return set(path + ": " + e.what());
     }
-    if (m->texture && m->texture->width() == 0) return set(path + ": its texture could not be read");
     Loaded()[name] = m;
     return m;
 }
