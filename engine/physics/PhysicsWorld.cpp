@@ -246,7 +246,9 @@ struct PhysicsWorld::Impl {
             c.object->setWorldTransform(pose);
             c.placed = pose;
             world.addCollisionObject(c.object.get(), c.group, MaskOf(c.group));
-            c.object->setActivationState(ISLAND_SLEEPING);
+            // Pieces of the court sleep: Bullet then skips them against each other and refreshes
+            // their bounds only when they move. A trigger carried by a body stays awake.
+            c.object->setActivationState(c.group == BodyTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             world.updateSingleAabb(c.object.get());
             return;
         }
