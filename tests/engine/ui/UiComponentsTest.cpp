@@ -86,6 +86,7 @@ TEST(Button, ClickRunsItsActionsThenItsListeners) {
     EXPECT_TRUE(button.Click());
     EXPECT_EQ(other.selects, 2);
     EXPECT_EQ(order.size(), 1u);
+    h.Frame();
 }
 
 TEST(CanvasGroup, AlphaMultipliesDownTheHierarchy) {
