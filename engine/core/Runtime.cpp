@@ -364,6 +364,7 @@ Entity* Runtime::FindEntity(const std::string& path) const {
 }
 
 void Runtime::MarkDestroyed(Entity& root) {
+    if (root._destroyed) return;  // already queued, alone or with an ancestor
     std::vector<Entity*> tree;
     CollectSubtree(root, tree);
     for (Entity* e : tree) {

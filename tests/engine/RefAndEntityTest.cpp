@@ -129,3 +129,16 @@ TEST(Transform, ParentingEulerAnglesAndLookAt) {
     c.transform().Translate({0, 0, 1});
     EXPECT_NEAR(c.transform().position().z, 4, 1e-5);
 }
+
+TEST(Entity, DestroyingTwiceOrBeforeShutdownFreesOnce) {
+    engine::testing::Harness h;
+    Entity& parent = h.runtime.CreateEntity("p");
+    Entity& child = h.runtime.CreateEntity("c", &parent.transform());
+    engine::Destroy(child);
+    engine::Destroy(child);
+    engine::Destroy(parent);  // the child goes with it, and only once
+    Entity& last = h.runtime.CreateEntity("last");
+    engine::Destroy(last);
+    h.runtime.Shutdown();  // `last` is still queued: shutting down must not free it again
+    EXPECT_EQ(h.runtime.activeScene()->entities().size(), 0u);
+}
