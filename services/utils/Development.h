@@ -1,12 +1,14 @@
 #pragma once
 #include "engine/core/Log.h"
+#include <atomic>
 #include <string_view>
 
 // The switchable development log most of the service layer writes through. The bootstrap sets
 // it from the build settings; it starts on.
 class Development {
 public:
-    static inline bool isActiveLog = true;
+    // Atomic: worker-thread continuations log through it while the bootstrap may switch it.
+    static inline std::atomic<bool> isActiveLog{true};
 
     static void SetActiveLog(bool isActive) { isActiveLog = isActive; }
     // `type` is the engine log level: 0 error, 1 assert (never written), 2 warning,

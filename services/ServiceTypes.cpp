@@ -1,0 +1,23 @@
+#include "services/ServiceTypes.h"
+#include "engine/core/TypeRegistry.h"
+#include "services/analytics/AnalyticService.h"
+#include "services/analytics/AppsFlyerService.h"
+#include "services/analytics/UserPropertiesTracker.h"
+#include "services/bootstrap/FirebaseManager.h"
+#include "services/bootstrap/GameInitialManager.h"
+#include "services/purchase/IAPService.h"
+#include "services/utils/DoOnMainThread.h"
+#include "services/utils/MessageBus.h"
+
+void RegisterServiceTypes() {
+    using namespace Kestrova::Utils;
+    auto& r = engine::TypeRegistry::Instance();
+    r.Add<GameInitialManager>("GameInitialManager");
+    r.Add<FirebaseManager>("FirebaseManager");
+    r.Add<AppsFlyerService>("AppsFlyerService");
+    r.Add<UserPropertiesTracker>("UserPropertiesTracker");
+    r.Add<AnalyticService>("AnalyticService");
+    r.Add<IAPService>("IAPService");
+    r.Add<DoOnMainThread>("DoOnMainThread");
+    r.Add<MessageBus>("MessageBus");
+}

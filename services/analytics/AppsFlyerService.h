@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace Kestrova::Utils {
+
+// Starts the attribution SDK at start-up and opens the dispatcher's attribution back end.
+// One per scene: a second one removes itself.
+class AppsFlyerService : public engine::Behaviour {
+public:
+    static inline engine::Ref<AppsFlyerService> instance;
+
+    // The registered service; logs an error and gives nothing when there is none.
+    static AppsFlyerService* Instance();
+
+    void Awake() override;
+    void Init();
+};
+
+} // namespace Kestrova::Utils
