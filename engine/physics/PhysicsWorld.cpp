@@ -231,7 +231,7 @@ struct PhysicsWorld::Impl {
         Collider& col = *c.collider;
         Transform& t = col.transform();
         btTransform pose = Pose(t);
-        pose.setOrigin(pose * Bt(col.center * t.lossyScale()));
+        if (col.center != glm::vec3(0)) pose.setOrigin(pose * Bt(col.center * t.lossyScale()));
         if (!c.object) {
             c.object = std::make_unique<btCollisionObject>();
             c.object->setCollisionShape(c.shape.get());

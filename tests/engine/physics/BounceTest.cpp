@@ -1,5 +1,6 @@
 #include "PhysicsFixture.h"
 #include <cmath>
+#include <ostream>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -11,6 +12,10 @@ struct BounceCase {
     float ballBounciness;
     float floorBounciness;  // the bouncier of the two decides
 };
+
+void PrintTo(const BounceCase& c, std::ostream* os) {
+    *os << c.impactSpeed << " m/s, ball " << c.ballBounciness << ", floor " << c.floorBounciness;
+}
 
 class BounceTest : public ::testing::TestWithParam<BounceCase> {};
 

@@ -1,5 +1,6 @@
 #include "PhysicsFixture.h"
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace engine;
 
@@ -14,6 +15,8 @@ struct ShotCase {
     int axis;          // the axis the ball must not cross the wall along
     float wallSide;    // sign of the side the ball starts on
 };
+
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
 
 class ContinuousDetectionTest : public ::testing::TestWithParam<ShotCase> {};
 

@@ -1,5 +1,6 @@
 #include "PhysicsFixture.h"
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace engine;
 
@@ -74,6 +75,8 @@ struct ForceCase {
     glm::vec3 push;
     glm::vec3 expectedVelocity;  // for a 2 kg body, after the push, unchanged later
 };
+
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << (c.mode == ForceMode::Force ? "force" : "impulse"); }
 
 class ForceTest : public ::testing::TestWithParam<ForceCase> {};
 

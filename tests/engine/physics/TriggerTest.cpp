@@ -1,6 +1,7 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace engine;
 
@@ -34,6 +35,8 @@ struct HangCase {
     glm::vec3 position;
     int expectedEnters;
 };
+
+void PrintTo(const HangCase& c, std::ostream* os) { *os << c.name; }
 
 class KinematicHangTest : public ::testing::TestWithParam<HangCase> {};
 
