@@ -198,8 +198,11 @@ struct PhysicsWorld::Impl {
     void AssignRoles() {
         rolesDirty = false;
         for (auto& c : colliders) {
-            RigidBody* rb = c->collider->isTrigger ? nullptr : c->collider->attachedRigidBody();
-            BodyState* b = rb ? FindBody(rb) : nullptr;
+            RigidBody* attached = c->collider->attachedRigidBody();
+            BodyState* owner = attached ? FindBody(attached) : nullptr;
+            BodyState* b = c->collider->isTrigger ? nullptr : owner;
+            // A trigger changes group when its entity gains or loses a body.
+            if (c->object && c->trigger && c->group != (owner ? BodyTrigger : StaticTrigger)) RemoveObject(*c);
             if (b == c->body && (b || c->object)) continue;
             Detach(*c);
             RemoveObject(*c);

@@ -136,6 +136,15 @@ TEST(TriggerTest, StaticPiecesAreSilentAndKinematicTriggerHearsStatic) {
     EXPECT_EQ(PhysicsFixture::Log(character).TriggerCount("Court"), 1);
     EXPECT_EQ(PhysicsFixture::Log(court).TriggerCount("Character"), 1);
     EXPECT_EQ(PhysicsFixture::Log(character).TriggerCount("Floor"), 1);
+
+    // Without its body the character's trigger is a static piece and hears the court no more;
+    // with it back, it is a new entry.
+    character.GetComponent<RigidBody>()->SetEnabled(false);
+    f.h.Step(0.2f);
+    character.GetComponent<RigidBody>()->SetEnabled(true);
+    f.h.Step(0.2f);
+    EXPECT_EQ(PhysicsFixture::Log(character).TriggerCount("Court"), 2);
+    EXPECT_EQ(PhysicsFixture::Log(character).TriggerCount("Floor"), 2);
 }
 
 } // namespace
