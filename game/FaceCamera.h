@@ -1,0 +1,8 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+// Keeps a flat effect turned toward the main camera.
+class FaceCamera : public engine::Behaviour {
+public:
+    void Update() override;
+};

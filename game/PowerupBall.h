@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+class Player;
+class PowerupBallSpawner;
+
+// A power-up on the court: a ball the player struck that passes through it catches fire.
+class PowerupBall : public engine::Behaviour {
+public:
+    engine::Ref<Player> player;
+    engine::Ref<PowerupBallSpawner> spawner;
+
+    void Awake() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void SetSpawner(PowerupBallSpawner* s);
+};

@@ -1,0 +1,8 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+// The referee follows the ball in play with its gaze, without tilting.
+class RotateReferee : public engine::Behaviour {
+public:
+    void Update() override;
+};

@@ -1,0 +1,100 @@
+#include "MatchFixture.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/presentation/AudioListener.h"
+#include "engine/presentation/Material.h"
+#include "engine/presentation/PresentationTypes.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
+#include <gtest/gtest.h>
+#if defined(TENNIS_WITH_SERVICES) && __has_include("services/ServiceTypes.h")
+#include "services/ServiceTypes.h"
+#define MATCH_FIXTURE_SERVICES 1
+#endif
+
+namespace {
+void RegisterOnce() {
+    static bool done = [] {
+        engine::RegisterPhysicsTypes();
+        engine::RegisterPresentationTypes();
+        engine::RegisterUiTypes();
+        RegisterGameTypes();
+#ifdef MATCH_FIXTURE_SERVICES
+        RegisterServiceTypes();
+#endif
+        return true;
+    }();
+    (void)done;
+}
+} // namespace
+
+MatchFixture::MatchFixture(const std::string& scene, Prefs prefs, uint64_t seed) : harness(seed) {
+    RegisterOnce();
+    // Shared materials and the listener outlive a scene; every test starts from the data.
+    engine::Material::ClearLoaded();
+    engine::AudioListener::SetVolume(1);
+    harness.AddSystem<engine::PhysicsWorld>();
+    harness.runtime.SetLoadRequestHook([this](const std::string& name) {
+        loadRequests.push_back(name);
+        return name == "Dance scene";
+    });
+    for (auto& [key, value] : prefs) engine::PlayerPrefs::SetInt(key, value);
+    loadError = harness.Load(scene);
+    EXPECT_EQ(loadError, "");
+}
+
+MatchFixture::~MatchFixture() { engine::Time::SetTimeScale(1); }
+
+GameManager& MatchFixture::director() const { return *engine::FindObjectOfType<GameManager>(); }
+Player& MatchFixture::player() const { return *engine::FindObjectOfType<Player>(); }
+Opponent& MatchFixture::opponent() const { return *engine::FindObjectOfType<Opponent>(); }
+CameraMovement& MatchFixture::camera() const { return *engine::FindObjectOfType<CameraMovement>(true); }
+engine::Entity* MatchFixture::Find(const std::string& path) const { return harness.runtime.FindEntity(path); }
+engine::AnimationController& MatchFixture::Anim(const std::string& path) const {
+    return *Find(path)->GetComponent<engine::AnimationController>();
+}
+Ball* MatchFixture::ball() const { return director().ballScript.Get(); }
+
+bool MatchFixture::StepUntil(const std::function<bool()>& done, float seconds) {
+    int frames = int(seconds / harness.step + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        harness.Frame();
+    }
+    return done();
+}
+
+void MatchFixture::Swipe(glm::vec2 from, glm::vec2 to) {
+    harness.input.Press(from);
+    harness.input.Move(to);
+    harness.input.Release(to);
+    Frames(3);
+}
+
+void MatchFixture::PlayerServe(float fill, float swipePixels) {
+    Player& p = player();
+    p.powerbarSpeed = 0;  // the bar stands where the test puts it
+    if (p.indicatorFill) p.indicatorFill->SetFillAmount(fill);
+    // A straight upward swipe aims at the centre line.
+    if (swipePixels == 0) Swipe({640, 300}, {640, 400});
+    else SwipeSideways(swipePixels);
+}
+
+void MatchFixture::ServeFromOpponent() {
+    GameManager& d = director();
+    d.opponent->StartRoutine(d.opponent->JustHit());
+    d.Serve();
+    d.opponent->HitBall(true, d.opponentSpawnPos);
+}
+
+Ball& MatchFixture::BallAt(glm::vec3 position, glm::vec3 velocity, bool playerHit) {
+    GameManager& d = director();
+    d.Serve();
+    Ball& b = *d.ballScript;
+    b.transform().SetPosition(position);
+    b.rb->velocity = velocity;
+    b.playerHit = playerHit;
+    return b;
+}
