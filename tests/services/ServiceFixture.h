@@ -11,7 +11,8 @@
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/SdkWorker.h"
-#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/testing/Harness.h"
 #include "services/purchase/IAPService.h"
 #include "services/utils/Development.h"
@@ -26,8 +27,10 @@
 // harness. Lines logged on worker threads reach only the log file, so tests read that too.
 class ServiceFixture {
 public:
-    explicit ServiceFixture(std::unique_ptr<engine::PreferenceStore> store = nullptr)
-        : dataDir(MakeDir()), h(1, store ? std::move(store) : nullptr) {
+    // `onDisk`: the preference store is the data folder's database rather than memory.
+    explicit ServiceFixture(bool onDisk = false)
+        : dataDir(MakeDir()),
+          h(1, onDisk ? std::make_unique<engine::SqlitePreferenceStore>(engine::PlayerPrefs::DefaultPath()) : nullptr) {
         engine::sdk::SdkWorker::WaitIdle();
         engine::sdk::SdkSettings::Reset();
         engine::sdk::AnalyticsSdk::Reset();
