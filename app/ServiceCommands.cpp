@@ -1,5 +1,97 @@
 #include "app/Commands.h"
+#include "engine/core/Assets.h"
+#include "engine/platform/Application.h"
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The stand-ins' record files, by the back end they stand for.
+struct Backend {
+    const char* name;
+    const char* file;
+    const char* eventCall;
+};
+const Backend kBackends[] = {
+    {"engine", "engine_analytics", "customEvent"},
+    {"firebase", "analytics", "logEvent"},
+    {"appsflyer", "attribution", "trackRichEvent"},
+    {"tracker", "event_tracker", "trackEvent"},
+};
+
+// The records of one file; lines that are not JSON objects (a torn last line) are skipped.
+std::vector<nlohmann::json> ReadRecords(const std::string& file) {
+    std::vector<nlohmann::json> out;
+    auto text = engine::Assets::ReadFile(engine::Application::persistentDataPath() + "/sdk/" + file + ".jsonl");
+    if (!text) return out;
+    std::istringstream in(*text);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object()) out.push_back(std::move(j));
+    }
+    return out;
+}
+
+nlohmann::json EventOf(const nlohmann::json& record) {
+    nlohmann::json e = {{"name", record.value("name", record.value("eventToken", ""))}};
+    if (record.contains("parameters")) e["parameters"] = record["parameters"];
+    if (record.contains("values")) e["parameters"] = record["values"];
+    if (record.contains("at")) e["at"] = record["at"];
+    return e;
+}
+
+std::string ParametersText(const nlohmann::json& p) {
+    if (p.is_object()) {
+        std::string s;
+        for (auto& [k, v] : p.items()) s += (s.empty() ? "" : ", ") + k + "=" + (v.is_string() ? v.get<std::string>() : v.dump());
+        return s;
+    }
+    if (p.is_array()) {  // the vendor analytics keeps typed parameters in order
+        std::string s;
+        for (auto& q : p) {
+            const auto& v = q.contains("value") ? q["value"] : nlohmann::json();
+            s += (s.empty() ? "" : ", ") + q.value("name", "") + "=" + (v.is_string() ? v.get<std::string>() : v.dump());
+        }
+        return s;
+    }
+    return "";
+}
+
+} // namespace
 
 void AddServiceCommands(CLI::App& app, AppContext& ctx) {
-    AddNotBuilt(app, ctx, "analytics", "What the game sent to each analytics back end");
+    auto* cmd = app.add_subcommand("analytics", "What the game sent to each analytics back end, and the user properties");
+    static bool json = false;
+    cmd->add_flag("--json", json, "One JSON document");
+    cmd->callback([&ctx] {
+        engine::Application::Init(ctx.dataDir);
+        nlohmann::json backends = nlohmann::json::object();
+        for (const Backend& b : kBackends) {
+            nlohmann::json events = nlohmann::json::array();
+            for (auto& r : ReadRecords(b.file))
+                if (r.value("call", "") == b.eventCall) events.push_back(EventOf(r));
+            backends[b.name] = events;
+        }
+        std::map<std::string, std::string> properties;
+        for (auto& r : ReadRecords("analytics"))
+            if (r.value("call", "") == "setUserProperty" && r.contains("name"))
+                properties[r.value("name", "")] = r.value("value", "");
+        if (json) {
+            std::cout << nlohmann::json{{"backends", backends}, {"userProperties", properties}}.dump() << "\n";
+            return;
+        }
+        for (auto& [name, events] : backends.items()) {
+            std::cout << name << ": " << events.size() << " event" << (events.size() == 1 ? "" : "s") << "\n";
+            for (auto& e : events) {
+                std::string params = e.contains("parameters") ? ParametersText(e["parameters"]) : "";
+                std::cout << "  " << e["name"].get<std::string>() << (params.empty() ? "" : " (" + params + ")") << "\n";
+            }
+        }
+        std::cout << "user properties: " << properties.size() << "\n";
+        for (auto& [k, v] : properties) std::cout << "  " << k << " = " << v << "\n";
+    });
 }
