@@ -57,6 +57,13 @@ engine::AnimationController& MatchFixture::Anim(const std::string& path) const {
 }
 Ball* MatchFixture::ball() const { return director().ballScript.Get(); }
 
+int MatchFixture::Count(const std::string& name) const {
+    int n = 0;
+    for (auto& e : harness.runtime.activeScene()->entities())
+        if (!e->IsDestroyed() && e->name == name) ++n;
+    return n;
+}
+
 bool MatchFixture::StepUntil(const std::function<bool()>& done, float seconds) {
     int frames = int(seconds / harness.step + 0.5f);
     for (int i = 0; i < frames; ++i) {

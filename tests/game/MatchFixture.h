@@ -34,6 +34,9 @@ public:
     engine::Entity* Find(const std::string& path) const;
     engine::AnimationController& Anim(const std::string& path) const;
     Ball* ball() const;  // the director's latest ball
+    // Live entities of the active scene with this name (effects are named after their template).
+    int Count(const std::string& name) const;
+    int Points() const { return director().playerPoints + director().opponentPoints; }
 
     void Frames(int n) { harness.Frames(n); }
     void Step(float seconds) { harness.Step(seconds); }
