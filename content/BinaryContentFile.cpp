@@ -27,9 +27,10 @@ public:
         : _begin(begin), _p(begin), _end(end), _track(trackIndex) {}
 
     void Parse(BinaryContentTrack& track) {
-        // An event takes at least two bytes; a quarter of the data is a close guess for
-        // typical files and never more than the data can hold.
-        track.midiEvents.reserve(static_cast<size_t>(_end - _begin) / 4 + 1);
+        // An event takes at least two bytes, so this bounds the count by what the data can
+        // hold and the list never moves while it fills. Pages of the reserve that typical
+        // files (three to four bytes an event) leave unused are never touched.
+        track.midiEvents.reserve(static_cast<size_t>(_end - _begin) / 2 + 1);
         std::bitset<256> seenPrograms, seenDrums;
         seenPrograms.set(0);
         seenDrums.set(0);
@@ -50,58 +51,40 @@ public:
             tick += delta;
             if (_p == _end) Fail(Where(eventStart) + " has a delta time but no event");
 
-            BinaryContentEvent& ev = track.midiEvents.emplace_back();
+            BinaryContentEvent ev;
             ev.sampleTime = delta;
             ev.deltaTime = delta;
             ev.deltaTimeFromStart = tick;
             total += delta;
 
-            uint8_t status = *_p;
-            if (status & 0x80) {
-                ++_p;
-            } else if (running) {
-                status = running;
-            } else {
-                Fail(Where(eventStart) + " starts with data byte " + Hex(status) + " before any status byte");
-            }
+            // Written to avoid branches: the kind of event changes from one event to the next
+            // in no pattern a predictor can follow, and mispredictions cost more than the work.
+            const uint8_t first = *_p;
+            const uint8_t status = (first & 0x80) ? first : running;
+            if (status == 0) [[unlikely]]
+                Fail(Where(eventStart) + " starts with data byte " + Hex(first) + " before any status byte");
+            _p += first >> 7;
 
-            if (status < 0xF0) {
+            if (status < 0xF0) [[likely]] {
+                static constexpr uint8_t dataLength[8] = {2, 2, 2, 2, 1, 1, 2, 0};
+                static constexpr ChannelEvent kinds[8] = {
+                    ChannelEvent::Note_Off,       ChannelEvent::Note_On,           ChannelEvent::Note_Aftertouch,
+                    ChannelEvent::Controller,     ChannelEvent::Program_Change,    ChannelEvent::Channel_Aftertouch,
+                    ChannelEvent::Pitch_Bend,     ChannelEvent::Unknown};
                 running = status;
+                const unsigned kind = (status >> 4) & 7;
+                const uint32_t length = dataLength[kind];
+                Need(length, eventStart);
                 ev.channel = status & 0x0F;
-                switch (status >> 4) {
-                case 0x8:
-                    Need(2, eventStart);
-                    ev.midiChannelEvent = ChannelEvent::Note_Off;
-                    ev.parameter1 = _p[0];
-                    ev.parameter2 = _p[1];
-                    _p += 2;
-                    break;
-                case 0x9:
-                    Need(2, eventStart);
-                    ev.parameter1 = _p[0];
-                    ev.parameter2 = _p[1];
-                    ev.midiChannelEvent = _p[1] ? ChannelEvent::Note_On : ChannelEvent::Note_Off;
-                    ++notesPlayed;
-                    _p += 2;
-                    break;
-                case 0xA:
-                    Need(2, eventStart);
-                    ev.midiChannelEvent = ChannelEvent::Note_Aftertouch;
-                    ev.parameter1 = _p[0];
-                    ev.parameter2 = _p[1];
-                    _p += 2;
-                    break;
-                case 0xB:
-                    Need(2, eventStart);
-                    ev.midiChannelEvent = ChannelEvent::Controller;
-                    ev.parameter1 = _p[0];
-                    ev.parameter2 = _p[1];
-                    _p += 2;
-                    break;
-                case 0xC: {
-                    Need(1, eventStart);
-                    ev.midiChannelEvent = ChannelEvent::Program_Change;
-                    uint8_t program = ev.parameter1 = *_p++;
+                ev.parameter1 = _p[0];
+                ev.parameter2 = length == 2 ? _p[1] : 0;
+                const bool noteOn = kind == 1;
+                // A note-on of velocity 0 ends the note, but still counts as a note-on.
+                ev.midiChannelEvent = noteOn && ev.parameter2 == 0 ? ChannelEvent::Note_Off : kinds[kind];
+                notesPlayed += noteOn;
+                _p += length;
+                if (kind == 4) [[unlikely]] {
+                    const uint8_t program = ev.parameter1;
                     if (ev.channel == 9) {
                         if (!seenDrums.test(program)) {
                             seenDrums.set(program);
@@ -111,20 +94,6 @@ public:
                         seenPrograms.set(program);
                         track.programs.push_back(program);
                     }
-                    break;
-                }
-                case 0xD:
-                    Need(1, eventStart);
-                    ev.midiChannelEvent = ChannelEvent::Channel_Aftertouch;
-                    ev.parameter1 = *_p++;
-                    break;
-                default:  // 0xE
-                    Need(2, eventStart);
-                    ev.midiChannelEvent = ChannelEvent::Pitch_Bend;
-                    ev.parameter1 = _p[0];
-                    ev.parameter2 = _p[1];
-                    _p += 2;
-                    break;
                 }
             } else if (status == 0xFF) {
                 Need(1, eventStart);
@@ -173,6 +142,7 @@ public:
                 Need(static_cast<uint32_t>(length), eventStart);
                 _p += length;
             }
+            track.midiEvents.push_back(ev);
         }
 
         track.notesPlayed = notesPlayed;
@@ -197,9 +167,13 @@ private:
     }
 
     void Need(uint32_t bytes, const uint8_t* eventStart) const {
-        if (static_cast<size_t>(_end - _p) < bytes)
-            Fail(Where(eventStart) + " needs " + std::to_string(bytes) + " more bytes but the track data has " +
-                 std::to_string(_end - _p));
+        if (static_cast<size_t>(_end - _p) < bytes) [[unlikely]]
+            NeedFailed(bytes, eventStart);
+    }
+
+    [[noreturn]] void NeedFailed(uint32_t bytes, const uint8_t* eventStart) const {
+        Fail(Where(eventStart) + " needs " + std::to_string(bytes) + " more bytes but the track data has " +
+             std::to_string(_end - _p));
     }
 
     std::string Where(const uint8_t* at) const {
