@@ -4,8 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/HttpSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
+#ifdef TENNIS_WITH_SIM
+#include "sim/MatchSimulator.h"
+#endif
 #include <atomic>
+#include <iostream>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +20,49 @@
 namespace {
 std::atomic<bool> stopRequested{false};
 void OnSignal(int) { stopRequested = true; }
+
+#ifdef TENNIS_WITH_SIM
+void AddSimCommand(CLI::App& app, AppContext& ctx) {
+    auto* sim = app.add_subcommand("sim", "Headless play of whole matches by a bot that swipes like a player");
+    static MatchSimulator::Options options;
+    static bool json = false;
+    sim->add_option("--matches", options.matches, "Matches to play")->check(CLI::PositiveNumber);
+    sim->add_option("--seed", options.seed, "Seed of the game's generator and the bot's");
+    sim->add_option("--skill", options.skill, "The bot's skill, 0 to 1 (1 never misses)")->check(CLI::Range(0.0, 1.0));
+    sim->add_flag("--json", json, "One JSON document");
+    sim->callback([&ctx] {
+        options.dataDir = ctx.dataDir;
+        if (!ctx.buildSettings.empty()) engine::Assets::OverrideText("BuildSetting.json", ctx.buildSettings);
+        RegisterAllTypes();
+        engine::Log::SetEchoToStderr(false);  // the log goes to the data folder's file
+        std::string error;
+        MatchSimulator simulator(options);
+        auto report = simulator.Run(error);
+        if (json) {
+            std::cout << report.dump() << "\n";
+        } else {
+            int i = 0;
+            for (auto& m : report["matches"]) {
+                std::cout << "match " << ++i << " (" << m["scene"].get<std::string>() << "): "
+                          << (m["won"].get<bool>() ? "won " : "lost ") << m["scoreText"].get<std::string>()
+                          << ", " << m["fireBalls"] << " fire balls, " << m["powerUps"] << " power-ups, "
+                          << m["gameSeconds"].get<double>() << " s\n";
+            }
+            double game = report["gameSeconds"], wall = report["wallSeconds"];
+            std::cout << "game time " << game << " s in " << wall << " s: " << (wall > 0 ? game / wall : 0)
+                      << " times real time\n";
+        }
+        if (!error.empty()) {
+            std::fprintf(stderr, "tennis sim: %s\n", error.c_str());
+            ctx.exitCode = 1;
+        }
+    });
+}
+#else
+void AddSimCommand(CLI::App& app, AppContext& ctx) {
+    AddNotBuilt(app, ctx, "sim", "Headless play of whole matches by a bot");
+}
+#endif
 } // namespace
 
 void AddPlayCommands(CLI::App& app, AppContext& ctx) {
@@ -30,7 +79,11 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
 
         engine::Runtime runtime;
         engine::InputSystem input;
+        engine::PhysicsWorld physics;
+        engine::HttpSystem http;
         runtime.AddSystem(input);
+        runtime.AddSystem(physics);
+        runtime.AddSystem(http);
         if (!runtime.LoadScene(0)) {
             ctx.exitCode = 1;
             return;
@@ -50,7 +103,9 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
             runtime.Frame(0);
         }
         runtime.Shutdown();
+        runtime.RemoveSystem(http);
+        runtime.RemoveSystem(physics);
         runtime.RemoveSystem(input);
     });
-    AddNotBuilt(app, ctx, "sim", "Headless play of whole matches by a bot");
+    AddSimCommand(app, ctx);
 }

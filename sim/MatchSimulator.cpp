@@ -1,0 +1,206 @@
+#include "sim/MatchSimulator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/net/HttpSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Application.h"
+#include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/Ball.h"
+#include "game/GameManager.h"
+#include "game/MatchInfo.h"
+#include "game/Player.h"
+#include "game/PowerupBallSpawner.h"
+#include "meta/GameKeys.h"
+#include "sim/PointerBot.h"
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// What the simulator watches of one match; it reads game state, the bot never does.
+struct MatchWatch {
+    bool open = false;
+    std::string scene;
+    double startTime = 0;
+    engine::Ref<GameManager> manager;
+    int playerPoints = 0, opponentPoints = 0;
+    std::vector<std::string> points, servers;
+    engine::Ref<Ball> lastBall;
+    bool barWasUp = false;
+    std::set<const void*> flamingBalls;
+    engine::Ref<engine::Entity> lastPowerUp;
+    int powerUps = 0;
+    int bonusDiamonds = 0;
+};
+
+Json SavedState() {
+    Json prefs = Json::object();
+    for (const char* key : GameKeys::FixedIntKeys) prefs[key] = engine::PlayerPrefs::GetInt(key);
+    for (int slot = 1; slot <= 7; ++slot) prefs[GameKeys::Opponent(slot)] = engine::PlayerPrefs::GetInt(GameKeys::Opponent(slot));
+    prefs[GameKeys::Timer] = engine::PlayerPrefs::GetString(GameKeys::Timer);
+    // Unlock keys exist only for what was bought; list those present, in a stable order.
+    std::vector<std::pair<int, int>> unlocked;
+    for (auto& [key, value] : engine::PlayerPrefs::Store().All()) {
+        if (key.rfind("Unlocked", 0) != 0 || !std::holds_alternative<int>(value)) continue;
+        try {
+            unlocked.emplace_back(std::stoi(key.substr(8)), std::get<int>(value));
+        } catch (const std::exception&) {
+        }
+    }
+    std::sort(unlocked.begin(), unlocked.end());
+    for (auto& [n, v] : unlocked) prefs[GameKeys::Unlocked(n)] = v;
+    return prefs;
+}
+
+void Observe(MatchWatch& w) {
+    if (!w.open || !w.manager) return;
+    GameManager& m = *w.manager;
+    for (; w.playerPoints < m.playerPoints; ++w.playerPoints) w.points.push_back("player");
+    for (; w.opponentPoints < m.opponentPoints; ++w.opponentPoints) w.points.push_back("opponent");
+    if (m.ballScript && !(m.ballScript == w.lastBall)) {
+        // A serve made a new ball: the player's if the bar was up until now.
+        w.servers.push_back(w.barWasUp ? "player" : "opponent");
+        w.lastBall = m.ballScript;
+    }
+    w.barWasUp = m.player && m.player->showBar;
+    for (Ball* b : engine::FindObjectsOfType<Ball>())
+        if (b->flaming()) w.flamingBalls.insert(b);
+    if (auto* spawner = engine::FindObjectOfType<PowerupBallSpawner>()) {
+        if (spawner->ball && !(spawner->ball == w.lastPowerUp)) {
+            ++w.powerUps;
+            w.lastPowerUp = spawner->ball;
+        }
+    }
+    w.bonusDiamonds = m.bonusDiamonds;
+}
+
+} // namespace
+
+Json MatchSimulator::Run(std::string& error) {
+    auto wallStart = std::chrono::steady_clock::now();
+    std::filesystem::path scratch;
+    if (_options.dataDir.empty()) {
+        // A fresh installation every run, so one seed always gives one report.
+        scratch = std::filesystem::temp_directory_path() / ("tennis-sim-" + std::to_string(getpid()));
+        std::filesystem::remove_all(scratch);
+        engine::Application::Init(scratch.string());
+        engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
+    } else {
+        engine::Application::Init(_options.dataDir);
+    }
+    engine::Random::Seed(_options.seed);
+
+    Json report = Json::object();
+    report["seed"] = _options.seed;
+    Json matches = Json::array();
+    double totalGame = 0;
+    {
+        engine::Runtime runtime;
+        PointerBot bot(_options.seed, _options.skill, _options.step);
+        engine::InputSystem input(&bot);
+        engine::PhysicsWorld physics;
+        engine::HttpSystem http;
+        runtime.AddSystem(input);
+        runtime.AddSystem(physics);
+        runtime.AddSystem(http);
+
+        MatchWatch watch;
+        bool wantNext = true;  // load the match scene before the next frame
+        auto resultsSceneBuilt = [&] {
+            const auto& list = runtime.buildList();
+            return std::find(list.begin(), list.end(), "Dance scene") != list.end();
+        };
+        auto close = [&] {
+            Observe(watch);
+            Json m = Json::object();
+            m["scene"] = watch.scene;
+            bool won = false;
+            std::string scoreText = std::to_string(watch.playerPoints) + " - " + std::to_string(watch.opponentPoints);
+            if (auto* info = runtime.FindObjectOfType<MatchInfo>(true)) {
+                won = info->won;
+                scoreText = info->scoreText;
+                // The results scene reads and destroys the carrier; stand in for it when it is not built.
+                if (!resultsSceneBuilt()) engine::Destroy(info->entity());
+            }
+            m["won"] = won;
+            m["scoreText"] = scoreText;
+            m["playerPoints"] = watch.playerPoints;
+            m["opponentPoints"] = watch.opponentPoints;
+            m["points"] = watch.points;
+            std::vector<std::string> servers = watch.servers;
+            if (servers.size() > watch.points.size()) servers.resize(watch.points.size());
+            m["servers"] = servers;
+            m["fireBalls"] = watch.flamingBalls.size();
+            m["powerUps"] = watch.powerUps;
+            m["bonusDiamonds"] = watch.bonusDiamonds;
+            double seconds = engine::Time::time() - watch.startTime;
+            totalGame += seconds;
+            m["gameSeconds"] = seconds;
+            m["prefs"] = SavedState();
+            matches.push_back(std::move(m));
+            watch = MatchWatch{};
+        };
+
+        runtime.AddSceneLoadedListener([&](engine::Scene& scene) {
+            auto* manager = runtime.FindObjectOfType<GameManager>();
+            if (!manager) return;
+            watch = MatchWatch{};
+            watch.open = true;
+            watch.scene = scene.name();
+            watch.startTime = engine::Time::time();
+            watch.manager = engine::Ref<GameManager>(manager);
+        });
+        runtime.SetLoadRequestHook([&](const std::string& name) {
+            if (!watch.open) return false;
+            close();
+            if (int(matches.size()) >= _options.matches) {
+                wantNext = false;
+                return true;  // done: nothing more to load
+            }
+            if (name == "Dance scene" && !resultsSceneBuilt()) {
+                wantNext = true;  // no results scene yet: the next match starts at once
+                return true;
+            }
+            return false;
+        });
+
+        while (int(matches.size()) < _options.matches) {
+            if (wantNext) {
+                wantNext = false;
+                if (!runtime.LoadScene(0)) {
+                    error = "the first scene of the build list cannot be loaded";
+                    break;
+                }
+            }
+            runtime.Frame(_options.step);
+            if (!runtime.lastLoadError().empty()) {
+                error = runtime.lastLoadError();
+                break;
+            }
+            Observe(watch);
+            if (watch.open && engine::Time::time() - watch.startTime > _options.matchGameSecondsLimit) {
+                error = "match " + std::to_string(matches.size() + 1) + " did not end within " +
+                        std::to_string(int(_options.matchGameSecondsLimit)) + " s of game time";
+                break;
+            }
+        }
+        runtime.Shutdown();
+        runtime.RemoveSystem(http);
+        runtime.RemoveSystem(physics);
+        runtime.RemoveSystem(input);
+    }
+    report["matches"] = std::move(matches);
+    report["gameSeconds"] = totalGame;
+    report["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!scratch.empty()) std::filesystem::remove_all(scratch);
+    return report;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+// Plays whole matches headless in the real scenes, with the pointer bot at a fixed frame step,
+// following every scene load, and reports each match.
+class MatchSimulator {
+public:
+    struct Options {
+        int matches = 1;
+        uint64_t seed = 1;
+        double skill = 0.8;
+        std::string dataDir;          // empty: a fresh in-memory store and a scratch folder
+        float step = 1.0f / 60.0f;
+        double matchGameSecondsLimit = 1800;  // a match still running after this is a fault
+    };
+
+    explicit MatchSimulator(Options options) : _options(std::move(options)) {}
+
+    // The report; `error` is set (and the report holds the matches so far) when a match does
+    // not end or the first scene cannot load.
+    nlohmann::ordered_json Run(std::string& error);
+
+private:
+    Options _options;
+};
