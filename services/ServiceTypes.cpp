@@ -7,6 +7,8 @@
 #include "services/bootstrap/GameInitialManager.h"
 #include "services/purchase/IAPService.h"
 #include "services/utils/DoOnMainThread.h"
+#include "services/utils/GlobalData.h"
+#include "services/utils/HUDFPS.h"
 #include "services/utils/MessageBus.h"
 
 void RegisterServiceTypes() {
@@ -20,4 +22,6 @@ void RegisterServiceTypes() {
     r.Add<IAPService>("IAPService");
     r.Add<DoOnMainThread>("DoOnMainThread");
     r.Add<MessageBus>("MessageBus");
+    r.Add<GlobalData>("GlobalData");
+    r.Add<HUDFPS>("HUDFPS");
 }

@@ -80,3 +80,25 @@ TEST(StartUp, RunsFromTheMatchSceneAndWritesNoKeyAnywhere) {
         for (const char* key : kKeys) EXPECT_EQ(line.text.find(key), std::string::npos) << line.text;
     fs::remove(settings);
 }
+
+TEST(StartUp, TheServicesStartOnceAndSurviveReloads) {
+    ServiceFixture f;
+    RegisterServiceTypes();
+    ServicesOnlyAssets assets(f.dataDir + "/assets");
+    engine::Assets::OverrideText("BuildSetting.json", engine::Assets::Path("../BuildSetting.json"));
+    std::ofstream(f.dataDir + "/BuildSetting.json") << R"({"appsflyer_dev_key": "k"})";
+    ASSERT_EQ(f.h.Load("Match"), "");
+    f.h.Step(0.3f);
+    f.Settle();
+    ASSERT_EQ(f.h.Load("Match"), "");
+    f.h.Step(0.3f);
+    f.Settle();
+    int services = 0;
+    for (auto* scene : f.h.runtime.Scenes())
+        for (auto& e : scene->entities())
+            if (!e->IsDestroyed() && e->name == "Services") ++services;
+    EXPECT_EQ(services, 1);
+    EXPECT_EQ(f.h.LogCount("GameInitialManager->Finish Initilal all third party services"), 1);
+    EXPECT_EQ(engine::sdk::AttributionSdk::record().Calls("start").size(), 1u);
+    EXPECT_EQ(engine::sdk::DependencyChecker::record().Calls("checkDependencies").size(), 1u);
+}
