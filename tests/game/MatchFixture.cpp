@@ -53,7 +53,12 @@ Opponent& MatchFixture::opponent() const { return *engine::FindObjectOfType<Oppo
 CameraMovement& MatchFixture::camera() const { return *engine::FindObjectOfType<CameraMovement>(true); }
 engine::Entity* MatchFixture::Find(const std::string& path) const { return harness.runtime.FindEntity(path); }
 engine::AnimationController& MatchFixture::Anim(const std::string& path) const {
-    return *Find(path)->GetComponent<engine::AnimationController>();
+    engine::Entity* e = Find(path);
+    engine::AnimationController* a = e ? e->GetComponent<engine::AnimationController>() : nullptr;
+    if (a) return *a;
+    ADD_FAILURE() << "no animation controller at '" << path << "'";
+    static engine::AnimationController none;
+    return none;
 }
 Ball* MatchFixture::ball() const { return director().ballScript.Get(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/presentation/AnimationController.h"
 #include "engine/testing/Harness.h"
 #include "game/Ball.h"
