@@ -303,25 +303,33 @@ void BinaryContentFile::CombineTracks() {
         if (!tracks[t].midiEvents.empty()) heads.emplace(tracks[t].midiEvents[0].deltaTimeFromStart, t);
 
     combined.midiEvents.reserve(eventCount);
-    uint64_t previous = 0;
+    auto& out = combined.midiEvents;
+    uint64_t previous = 0, totalTime = 0;
     while (!heads.empty()) {
-        size_t t = heads.top().second;
+        const size_t t = heads.top().second;
         heads.pop();
         auto& events = tracks[t].midiEvents;
-        size_t& i = cursor[t];
-        bool hasNext = !heads.empty();
-        Head next = hasNext ? heads.top() : Head{};
+        size_t i = cursor[t];
+        // Events of this track go next while they come before the next track's head.
+        const uint64_t limit = heads.empty() ? UINT64_MAX : heads.top().first;
+        const bool tieGoesHere = heads.empty() || t < heads.top().second;
         do {
-            BinaryContentEvent& ev = events[i];
-            uint64_t tick = ev.deltaTimeFromStart;
-            ev.sampleTime = static_cast<uint32_t>(tick - previous);
-            combined.totalTime += ev.sampleTime;
+            // Copied first and changed after: reading an event straight after a narrow store
+            // into it would stall on store forwarding.
+            const uint64_t tick = events[i].deltaTimeFromStart;
+            const auto gap = static_cast<uint32_t>(tick - previous);
+            out.push_back(events[i]);
+            out.back().sampleTime = gap;
+            events[i].sampleTime = gap;
+            totalTime += gap;
             previous = tick;
-            combined.midiEvents.push_back(ev);
             ++i;
-        } while (i < events.size() && (!hasNext || Head{events[i].deltaTimeFromStart, t} < next));
+        } while (i < events.size() &&
+                 (events[i].deltaTimeFromStart < limit || (events[i].deltaTimeFromStart == limit && tieGoesHere)));
+        cursor[t] = i;
         if (i < events.size()) heads.emplace(events[i].deltaTimeFromStart, t);
     }
+    combined.totalTime = totalTime;
     combinedTrack = std::move(combined);
 }
 
