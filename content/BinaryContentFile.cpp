@@ -293,26 +293,16 @@ void BinaryContentFile::CombineTracks() {
     }
 
     // A k-way merge on the absolute tick read from the file (deltaTimeFromStart, which
-    // combining never changes), earlier tracks first at equal ticks. A track keeps the lead
-    // for as long as its events come before the next track's head, so sequential tracks cost
-    // one heap operation per run rather than per event.
-    using Head = std::pair<uint64_t, size_t>;  // (tick, track)
-    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
-    std::vector<size_t> cursor(tracks.size(), 0);
-    for (size_t t = 0; t < tracks.size(); ++t)
-        if (!tracks[t].midiEvents.empty()) heads.emplace(tracks[t].midiEvents[0].deltaTimeFromStart, t);
-
-    combined.midiEvents.reserve(eventCount);
+    // combining never changes), earlier tracks first at equal ticks. The leading track keeps
+    // going for as long as its events come before the next track's head.
+    const size_t k = tracks.size();
+    std::vector<size_t> cursor(k, 0);
     auto& out = combined.midiEvents;
+    out.reserve(eventCount);
     uint64_t previous = 0, totalTime = 0;
-    while (!heads.empty()) {
-        const size_t t = heads.top().second;
-        heads.pop();
+    auto emitRun = [&](size_t t, uint64_t limit, bool tieGoesHere) {
         auto& events = tracks[t].midiEvents;
         size_t i = cursor[t];
-        // Events of this track go next while they come before the next track's head.
-        const uint64_t limit = heads.empty() ? UINT64_MAX : heads.top().first;
-        const bool tieGoesHere = heads.empty() || t < heads.top().second;
         do {
             // Copied first and changed after: reading an event straight after a narrow store
             // into it would stall on store forwarding.
@@ -327,7 +317,44 @@ void BinaryContentFile::CombineTracks() {
         } while (i < events.size() &&
                  (events[i].deltaTimeFromStart < limit || (events[i].deltaTimeFromStart == limit && tieGoesHere)));
         cursor[t] = i;
-        if (i < events.size()) heads.emplace(events[i].deltaTimeFromStart, t);
+    };
+    auto headOf = [&](size_t t) {
+        const auto& events = tracks[t].midiEvents;
+        return cursor[t] < events.size() ? events[cursor[t]].deltaTimeFromStart : UINT64_MAX;
+    };
+
+    if (k <= 16) {
+        // Few tracks, as songs have: scanning the heads beats keeping a heap in order.
+        std::vector<uint64_t> head(k);
+        for (size_t t = 0; t < k; ++t) head[t] = headOf(t);
+        for (;;) {
+            size_t best = k, second = k;
+            uint64_t bestTick = UINT64_MAX, secondTick = UINT64_MAX;
+            for (size_t t = 0; t < k; ++t) {
+                const uint64_t h = head[t];
+                if (h < bestTick) {
+                    second = best, secondTick = bestTick;
+                    best = t, bestTick = h;
+                } else if (h < secondTick) {
+                    second = t, secondTick = h;
+                }
+            }
+            if (best == k) break;
+            emitRun(best, secondTick, second == k || best < second);
+            head[best] = headOf(best);
+        }
+    } else {
+        using Head = std::pair<uint64_t, size_t>;  // (tick, track)
+        std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+        for (size_t t = 0; t < k; ++t)
+            if (!tracks[t].midiEvents.empty()) heads.emplace(headOf(t), t);
+        while (!heads.empty()) {
+            const size_t t = heads.top().second;
+            heads.pop();
+            if (heads.empty()) emitRun(t, UINT64_MAX, true);
+            else emitRun(t, heads.top().first, t < heads.top().second);
+            if (cursor[t] < tracks[t].midiEvents.size()) heads.emplace(headOf(t), t);
+        }
     }
     combined.totalTime = totalTime;
     combinedTrack = std::move(combined);

@@ -1,5 +1,6 @@
 #include "content/BinaryContentFile.h"
 #include "tests/content/MidiBytes.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Kestrova::Synth::BinaryContent;
@@ -87,4 +88,47 @@ TEST(BinaryContentCombine, EventsOfATypeComeFromTracksOrTheCombinedTrack) {
     EXPECT_EQ(tempos(false), (std::vector<uint32_t>{600000, 400000, 300000}));
     EXPECT_EQ(tempos(true), (std::vector<uint32_t>{400000, 600000, 300000}));
     EXPECT_EQ(file.getAllMidiEventsofType(Channel::Note_On, Meta::None, false).size(), 1u);
+}
+
+// Songs have a few tracks, but a file may have thousands: both sizes merge in the same order
+// as a stable sort by tick over the tracks in file order.
+TEST(BinaryContentCombine, ManyTracksMergeLikeAStableSortByTick) {
+    for (int trackCount : {3, 16, 17, 40}) {
+        Bytes file = Header(1, static_cast<uint16_t>(trackCount), 96);
+        struct Key {
+            uint64_t tick;
+            int track, index;
+        };
+        std::vector<Key> expected;
+        uint32_t seed = 12345;
+        for (int t = 0; t < trackCount; ++t) {
+            Bytes events;
+            uint64_t tick = 0;
+            for (int i = 0; i < 30; ++i) {
+                seed = seed * 1103515245 + 12345;
+                uint32_t delta = (seed >> 16) % 4 == 0 ? 0 : (seed >> 16) % 7;
+                tick += delta;
+                events = Cat({events, NoteOn(delta, static_cast<uint8_t>(i), static_cast<uint8_t>(t + 1))});
+                expected.push_back({tick, t, i});
+            }
+            Bytes chunk = Chunk(events);
+            file.insert(file.end(), chunk.begin(), chunk.end());
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const Key& a, const Key& b) { return a.tick < b.tick; });
+
+        BinaryContentFile midi(file);
+        const auto* combined = midi.CombinedTrack();
+        ASSERT_NE(combined, nullptr);
+        ASSERT_EQ(combined->midiEvents.size(), expected.size());
+        uint64_t previous = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const auto& e = combined->midiEvents[i];
+            EXPECT_EQ(e.deltaTimeFromStart, expected[i].tick) << trackCount << " tracks, event " << i;
+            EXPECT_EQ(e.parameter1, expected[i].index) << trackCount << " tracks, event " << i;
+            EXPECT_EQ(e.parameter2, expected[i].track + 1) << trackCount << " tracks, event " << i;
+            EXPECT_EQ(e.sampleTime, e.deltaTimeFromStart - previous);
+            previous = e.deltaTimeFromStart;
+        }
+        EXPECT_EQ(combined->totalTime, expected.back().tick);
+    }
 }
