@@ -60,10 +60,10 @@ TEST(Player, SwipeAimsByItsHorizontalTravelWithinTheCourt) {
         glm::vec2 travel;  // pixels
         float aimX;
     };
-    // Scene: 0.02 units a pixel, at most 2.5 either side.
+    // Scene: 0.02 units a pixel, at most 3 either side.
     const Case cases[] = {
         {{0, 100}, 0}, {{0, -100}, 0}, {{50, 0}, -1.0f}, {{-50, 20}, 1.0f},
-        {{125, 0}, -2.5f}, {{400, 0}, -2.5f}, {{-400, 0}, 2.5f},
+        {{150, 0}, -3.0f}, {{400, 0}, -3.0f}, {{-400, 0}, 3.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.travel.x << "," << c.travel.y);
