@@ -57,14 +57,16 @@ std::optional<std::string> TryDecrypt(std::string_view encryptedText, std::strin
     return std::string(plain->begin(), plain->end());
 }
 
-int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
+// The alphabet's values, -1 for every other byte.
+struct Base64Table {
+    int8_t value[256];
+    constexpr Base64Table() : value() {
+        for (int i = 0; i < 256; ++i) value[i] = -1;
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i) value[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
+    }
+};
+constexpr Base64Table base64Table;
 
 } // namespace
 
@@ -179,7 +181,7 @@ std::optional<std::vector<uint8_t>> Encryption::FromBase64(std::string_view text
     size_t padding = 0;
     while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
     for (size_t i = 0; i < text.size() - padding; ++i)
-        if (Base64Value(text[i]) < 0) return std::nullopt;
+        if (base64Table.value[static_cast<unsigned char>(text[i])] < 0) return std::nullopt;
     std::vector<uint8_t> out(text.size() / 4 * 3);
     size_t written = 0;
     constexpr size_t piece = 4 * (size_t(1) << 28);
