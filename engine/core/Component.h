@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -42,6 +43,8 @@ private:
     bool _awoken = false;
     bool _enabledCalled = false;  // OnEnable delivered, OnDisable owed
     bool _destroyed = false;
+    bool _registered = false;  // in the runtime's index by type
+    uint64_t _sequence = 0;   // creation order across the runtime
 };
 
 } // namespace engine

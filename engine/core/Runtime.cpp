@@ -288,10 +288,40 @@ const nlohmann::json* Runtime::TemplateData(const std::string& name, std::string
 // ---------------------------------------------------------------- entities
 
 void Runtime::OnAttached(Component& c) {
+    if (!c._registered) {
+        c._registered = true;
+        c._sequence = _nextSequence++;
+        std::type_index type(typeid(c));
+        auto it = _bucketOf.find(type);
+        if (it == _bucketOf.end()) {
+            _buckets.push_back(std::make_unique<TypeBucket>(TypeBucket{type, {}}));
+            it = _bucketOf.emplace(type, _buckets.back().get()).first;
+        }
+        it->second->items.push_back(&c);
+    }
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         _behaviours.push_back(b);
         _pendingStart.push_back(b);
     }
+}
+
+void Runtime::Unregister(Component& c) {
+    if (!c._registered) return;
+    c._registered = false;
+    auto it = _bucketOf.find(std::type_index(typeid(c)));
+    if (it != _bucketOf.end()) std::erase(it->second->items, &c);
+}
+
+const std::vector<const Runtime::TypeBucket*>& Runtime::MatchingBuckets(const std::type_info& type,
+                                                                         bool (*isA)(Component*)) const {
+    TypeQuery& q = _queries[std::type_index(type)];
+    q.verdicts.resize(_buckets.size(), 0);
+    for (size_t i = 0; i < _buckets.size(); ++i) {
+        if (q.verdicts[i] != 0 || _buckets[i]->items.empty()) continue;  // an empty bucket is judged later
+        q.verdicts[i] = isA(_buckets[i]->items.front()) ? 1 : 2;
+        if (q.verdicts[i] == 1) q.matches.push_back(_buckets[i].get());
+    }
+    return q.matches;
 }
 
 void Runtime::Activate(Entity& root) {
@@ -442,6 +472,13 @@ void Runtime::RemoveDestroyed() {
     std::erase_if(_behaviours, [](Behaviour* b) { return b->_destroyed; });
     std::erase_if(_pendingStart, [](Behaviour* b) { return b->_destroyed; });
 
+    for (Component* c : doomedComponents) Unregister(*c);
+    for (Entity* root : doomed) {
+        std::vector<Entity*> tree;
+        CollectSubtree(*root, tree);
+        for (Entity* e : tree)
+            for (auto& c : e->_components) Unregister(*c);
+    }
     for (Component* c : doomedComponents) {
         Entity& e = c->entity();
         if (e._destroyed) continue;  // goes with its entity

@@ -7,7 +7,10 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <algorithm>
 #include <map>
+#include <typeindex>
+#include <unordered_map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -57,23 +60,29 @@ public:
     void Destroy(Component& component, float delay = 0);
     void DontDestroyOnLoad(Entity& entity);
 
+    // The first live component of type T (or derived from it) in creation order; inactive
+    // entities only when asked.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Scene* s : Scenes())
-            for (auto& e : s->entities()) {
-                if (e->IsDestroyed() || (!includeInactive && !e->activeInHierarchy())) continue;
-                if (T* t = e->GetComponent<T>()) return t;
-            }
-        return nullptr;
+        Component* best = nullptr;
+        for (const TypeBucket* b : MatchingBuckets(typeid(T), &IsA<T>))
+            for (Component* c : b->items)
+                if (Usable(*c, includeInactive)) {
+                    if (!best || c->_sequence < best->_sequence) best = c;
+                    break;
+                }
+        return best ? dynamic_cast<T*>(best) : nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<Component*> found;
+        for (const TypeBucket* b : MatchingBuckets(typeid(T), &IsA<T>))
+            for (Component* c : b->items)
+                if (Usable(*c, includeInactive)) found.push_back(c);
+        std::sort(found.begin(), found.end(), [](Component* a, Component* b) { return a->_sequence < b->_sequence; });
         std::vector<T*> out;
-        for (Scene* s : Scenes())
-            for (auto& e : s->entities()) {
-                if (e->IsDestroyed() || (!includeInactive && !e->activeInHierarchy())) continue;
-                for (T* t : e->GetComponents<T>()) out.push_back(t);
-            }
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     Entity* FindEntity(const std::string& path) const;
@@ -113,6 +122,24 @@ public:
     const nlohmann::json* TemplateData(const std::string& name, std::string& error);
 
 private:
+    // Live components by their exact type, so a search by type looks at few candidates.
+    struct TypeBucket {
+        std::type_index type;
+        std::vector<Component*> items;  // creation order
+    };
+    // Per searched type: which buckets hold it (0 not known yet, 1 yes, 2 no).
+    struct TypeQuery {
+        std::vector<char> verdicts;
+        std::vector<const TypeBucket*> matches;
+    };
+    template <class T>
+    static bool IsA(Component* c) { return dynamic_cast<T*>(c) != nullptr; }
+    static bool Usable(const Component& c, bool includeInactive) {
+        return !c._destroyed && (includeInactive || c.entity().activeInHierarchy());
+    }
+    const std::vector<const TypeBucket*>& MatchingBuckets(const std::type_info& type, bool (*isA)(Component*)) const;
+    void Unregister(Component& c);
+
     void ApplyPendingLoad();
     bool CommitScene(std::unique_ptr<Scene> scene);
     void RunStarts();
@@ -142,7 +169,11 @@ private:
     std::map<int, std::function<void(Scene&)>> _sceneLoaded;
     int _nextListener = 1;
 
-    std::vector<Behaviour*> _behaviours;      // creation order; nullptr once destroyed
+    std::vector<std::unique_ptr<TypeBucket>> _buckets;
+    std::unordered_map<std::type_index, TypeBucket*> _bucketOf;
+    mutable std::unordered_map<std::type_index, TypeQuery> _queries;
+    uint64_t _nextSequence = 0;
+    std::vector<Behaviour*> _behaviours;      // creation order
     std::vector<Behaviour*> _pendingStart;
     std::vector<std::shared_ptr<RoutineState>> _routines;
     std::vector<Timer> _timers;

@@ -142,3 +142,31 @@ TEST(Entity, DestroyingTwiceOrBeforeShutdownFreesOnce) {
     h.runtime.Shutdown();  // `last` is still queued: shutting down must not free it again
     EXPECT_EQ(h.runtime.activeScene()->entities().size(), 0u);
 }
+
+namespace {
+class Base : public Behaviour {};
+class DerivedA : public Base {};
+class DerivedB : public Base {};
+} // namespace
+
+TEST(Entity, SearchByTypeFindsDerivedTypesInCreationOrderAndSkipsTheDead) {
+    engine::testing::Harness h;
+    EXPECT_EQ(h.runtime.FindObjectOfType<Base>(), nullptr);
+    auto& b1 = h.runtime.CreateEntity("b1").AddComponent<DerivedB>();
+    auto& a1 = h.runtime.CreateEntity("a1").AddComponent<DerivedA>();
+    auto& a2 = h.runtime.CreateEntity("a2").AddComponent<DerivedA>();
+    EXPECT_EQ(h.runtime.FindObjectOfType<Base>(), &b1);
+    EXPECT_EQ(h.runtime.FindObjectOfType<DerivedA>(), &a1);
+    EXPECT_EQ(h.runtime.FindObjectsOfType<Base>(), (std::vector<Base*>{&b1, &a1, &a2}));
+    b1.entity().SetActive(false);
+    EXPECT_EQ(h.runtime.FindObjectOfType<Base>(), &a1);
+    EXPECT_EQ(h.runtime.FindObjectOfType<Base>(true), &b1);
+    engine::Destroy(a1.entity());
+    EXPECT_EQ(h.runtime.FindObjectOfType<Base>(), &a2) << "a destroyed component is gone at once";
+    h.Frame();
+    engine::Destroy(a2);
+    h.Frame();
+    EXPECT_EQ(h.runtime.FindObjectOfType<DerivedA>(), nullptr);
+    auto& a3 = h.runtime.CreateEntity("a3").AddComponent<DerivedA>();
+    EXPECT_EQ(h.runtime.FindObjectsOfType<Base>(), (std::vector<Base*>{&a3}));
+}
