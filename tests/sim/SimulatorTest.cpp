@@ -1,0 +1,70 @@
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/presentation/PresentationTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
+#include "services/ServiceTypes.h"
+#include "sim/MatchSimulator.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+nlohmann::ordered_json Simulate(int matches, uint64_t seed, double skill) {
+    static bool registered = [] {
+        engine::RegisterPhysicsTypes();
+        engine::RegisterPresentationTypes();
+        engine::RegisterUiTypes();
+        RegisterServiceTypes();
+        RegisterGameTypes();
+        engine::Log::SetEchoToStderr(false);
+        return true;
+    }();
+    (void)registered;
+    MatchSimulator::Options options;
+    options.matches = matches;
+    options.seed = seed;
+    options.skill = skill;
+    std::string error;
+    auto report = MatchSimulator(options).Run(error);
+    EXPECT_EQ(error, "");
+    return report;
+}
+
+} // namespace
+
+TEST(Simulator, EveryMatchEndsAtEightPointsForOneSide) {
+    auto report = Simulate(20, 1, 0.8);
+    ASSERT_EQ(report["matches"].size(), 20u);
+    for (auto& m : report["matches"]) {
+        int p = m["playerPoints"], o = m["opponentPoints"];
+        EXPECT_TRUE((p == 8) != (o == 8)) << m.dump();
+        EXPECT_LT(std::min(p, o), 8);
+        EXPECT_EQ(m["points"].size(), size_t(p + o));
+        EXPECT_EQ(m["scoreText"], std::to_string(p) + " - " + std::to_string(o));
+        EXPECT_EQ(m["won"].get<bool>(), p == 8);
+        // The player serves first, then the serve alternates.
+        ASSERT_FALSE(m["servers"].empty());
+        EXPECT_EQ(m["servers"][0], "player");
+        for (size_t i = 1; i < m["servers"].size(); ++i) EXPECT_NE(m["servers"][i], m["servers"][i - 1]) << m.dump();
+    }
+}
+
+TEST(Simulator, OneSeedGivesOneReport) {
+    auto a = Simulate(2, 5, 0.6), b = Simulate(2, 5, 0.6);
+    a.erase("wallSeconds");
+    b.erase("wallSeconds");
+    EXPECT_EQ(a.dump(), b.dump());
+    auto c = Simulate(2, 6, 0.6);
+    c.erase("wallSeconds");
+    EXPECT_NE(a.dump(), c.dump());
+}
+
+TEST(Simulator, SkillWinsPoints) {
+    auto strong = Simulate(3, 11, 1.0), weak = Simulate(3, 11, 0.0);
+    auto won = [](const nlohmann::ordered_json& r) {
+        int n = 0;
+        for (auto& m : r["matches"]) n += m["playerPoints"].get<int>();
+        return n;
+    };
+    EXPECT_GT(won(strong), won(weak));
+}
