@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -320,6 +321,11 @@ void Bench(const BenchOptions& o, AppContext& ctx) {
         data.push_back(std::move(*b));
     }
     const int repeat = std::max(1, o.repeat);
+    // Every read builds its lists in fresh memory. By default glibc hands large freed blocks
+    // back to the kernel, so each read would also pay for zeroed pages; a game keeps its heap,
+    // and so does this measurement.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     using clock = std::chrono::steady_clock;
 
     size_t events = 0;
@@ -347,7 +353,7 @@ void Bench(const BenchOptions& o, AppContext& ctx) {
         Print({{"files", data.size()}, {"bytes", bytes}, {"readMBps", readMBps}, {"pipelineMBps", pipelineMBps}});
         return;
     }
-    std::printf("%zu files, %zu bytes, %d repeats (%zu events, %zu notes in all)\n", data.size(), bytes, repeat, events,
+    std::printf("%zu files, %zu bytes, %d repeats (%zu events, %zu notes in all; freed memory kept by the allocator)\n", data.size(), bytes, repeat, events,
                 notes);
     std::printf("read:                     %8.3f s  %9.1f MB/s\n", readSeconds, readMBps);
     std::printf("read, combine, notes:     %8.3f s  %9.1f MB/s\n", pipelineSeconds, pipelineMBps);
