@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 // A runtime with HTTP, a fresh writable folder, empty loader caches and a local server. Frames
 // are paced with the wall clock, so the real seconds the downloader counts pass on the server
@@ -17,8 +18,9 @@
 struct DownloadFixture : ::testing::Test {
     engine::testing::Harness h;
     DownloadTestServer server;
+    // One folder per process: CTest runs the cases side by side.
     std::filesystem::path dir = std::filesystem::absolute(std::filesystem::path(TENNIS_BINARY_DIR) / "test-tmp" /
-                                                          "downloads" / "writable");
+                                                          ("downloads-" + std::to_string(::getpid())) / "writable");
 
     DownloadFixture() {
         h.AddSystem<engine::HttpSystem>();
@@ -27,7 +29,13 @@ struct DownloadFixture : ::testing::Test {
         engine::Application::Init(dir.string());
         ResetLoader();
     }
-    ~DownloadFixture() override { ResetLoader(); }
+    ~DownloadFixture() override {
+        ResetLoader();
+        // Later tests in this process get a folder that still exists.
+        engine::Application::Init((std::filesystem::path(TENNIS_BINARY_DIR) / "test-tmp").string());
+        std::error_code ec;
+        std::filesystem::remove_all(dir.parent_path(), ec);
+    }
 
     static Kestrova::Utils::ResourceLoaderManager& Loader() {
         return Kestrova::Utils::ResourceLoaderManager::Instance();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 using Kestrova::Utils::FileUtilities;
 namespace fs = std::filesystem;
@@ -14,7 +15,8 @@ namespace {
 
 struct FileUtilitiesTest : ::testing::Test {
     engine::testing::Harness h;
-    fs::path dir = fs::path(TENNIS_BINARY_DIR) / "test-tmp" / "file-utilities";
+    // One folder per process: CTest runs the cases side by side.
+    fs::path dir = fs::path(TENNIS_BINARY_DIR) / "test-tmp" / ("file-utilities-" + std::to_string(::getpid()));
     FileUtilitiesTest() {
         fs::remove_all(dir);
         engine::Application::Init(dir.string());
@@ -22,6 +24,10 @@ struct FileUtilitiesTest : ::testing::Test {
     ~FileUtilitiesTest() override {
         FileUtilities::IS_ENCYPT_GAME = true;
         engine::Assets::ClearOverrides();
+        // Later tests in this process get a folder that still exists.
+        engine::Application::Init((fs::path(TENNIS_BINARY_DIR) / "test-tmp").string());
+        std::error_code ec;
+        fs::remove_all(dir, ec);
     }
     std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 };
