@@ -36,20 +36,22 @@ void PointerBot::BeginTouch(bool serve) {
     _phase = Phase::Swiping;
     _clock = 0;
     _start = BallOnScreen();
-    // A flick sideways, either way, of a tenth to a third of the screen's width.
+    // A flick sideways, either way: its length a tenth to a third of the screen's width, its
+    // speed anything from a lazy slide to a sharp snap, which decides how wide the shot goes.
     float width = float(engine::Screen::width());
-    float length = float(_random.Range(0.10, 0.34)) * width;
     float side = _random.Chance(0.5) ? 1.0f : -1.0f;
-    float lift = float(_random.Range(-0.08, 0.12)) * width;
+    float length = float(_random.Range(0.10, 0.34)) * width;
+    float pixelsPerFrame = float(_random.Range(0.01, 0.16)) * width;
+    float lift = float(_random.Range(-0.3, 0.3)) * length;
     _swipe = {side * length, lift};
-    _swipeTime = float(_random.Range(0.05, 0.16));
+    _swipeTime = std::max(_dt, length / pixelsPerFrame * _dt);
     _flaw = Flaw::None;
     double flawChance = (1.0 - _skill) * (serve ? 0.25 : 0.4);
     if (_random.Chance(flawChance)) {
         if (_random.Chance(0.5)) {
             _flaw = Flaw::TooSlow;  // a hesitant drag that never gets going
-            _swipe *= 0.02f;
-            _swipeTime = 1.6f;
+            _swipe = {side * 0.04f * width, 0};
+            _swipeTime = 1.5f;
         } else {
             _flaw = Flaw::TooShort;  // a tap with a twitch
             _swipe = {side * 3.0f, 0};
@@ -102,9 +104,7 @@ engine::PointerState PointerBot::Poll() {
         break;
     case Phase::Swiping: {
         float t = std::min(1.0f, _clock / _swipeTime);
-        // Eased like a finger: fast in the middle of the flick.
-        float eased = t * t * (3 - 2 * t);
-        _state = {_start + _swipe * eased, true, 1};
+        _state = {_start + _swipe * t, true, 1};
         if (t >= 1.0f) {
             _state = {_state.position, false, 0};
             _phase = Phase::Resting;

@@ -111,6 +111,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const btCollisionObject* self;
     btVector3 motion;
     btScalar solidFraction = 1;
+    const btCollisionObject* solid = nullptr;  // the surface it runs into first
+    btVector3 solidPoint{0, 0, 0}, solidNormal{0, 1, 0};
     std::vector<std::pair<const btCollisionObject*, btScalar>> triggers;
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -123,7 +125,12 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Leaving or grazing a surface is no impact.
         if (n.dot(motion) >= 0) return 1;
-        solidFraction = std::min(solidFraction, r.m_hitFraction);
+        if (r.m_hitFraction < solidFraction) {
+            solidFraction = r.m_hitFraction;
+            solid = o;
+            solidPoint = r.m_hitPointLocal;
+            solidNormal = n.normalized();
+        }
         return 1;
     }
 };
@@ -170,6 +177,22 @@ struct PhysicsWorld::Impl {
         for (auto& b : bodies)
             if (b->rb == rb) return b.get();
         return nullptr;
+    }
+
+    ColliderState* StateOf(const Collider* c) {
+        for (auto& s : colliders)
+            if (s->collider == c) return s.get();
+        return nullptr;
+    }
+
+    // Frozen and kinematic bodies never meet static solids, so their contacts would lapse while
+    // they hang still and come back as a new entry on release. A body frozen where it lay keeps
+    // touching what it touched; moved elsewhere, it does not.
+    bool FrozenInPlaceAgainst(const Collider* frozen, const Collider* other) {
+        ColliderState* f = StateOf(frozen);
+        ColliderState* o = StateOf(other);
+        if (!f || !o || !f->body || !f->body->kinematic || f->trigger || o->body || o->trigger) return false;
+        return f->body->rb->transform().position() == f->body->writtenPosition;
     }
 
     void DropPairs(const Collider* c) {
@@ -412,6 +435,9 @@ struct PhysicsWorld::Impl {
             btVector3 stop = b.positionBefore + motion * cb.solidFraction;
             pose.setOrigin(pose.getOrigin() + (stop - to));
             b.body->setInterpolationWorldTransform(pose);
+            // Stopped at the surface, it has landed now, not in the next step: a ball caught
+            // there and struck away must not land again after the stroke.
+            if (cb.solid) Overlap(*b.body, *cb.solid, nullptr, &cb.solidPoint, &cb.solidNormal);
         }
     }
 
@@ -430,7 +456,8 @@ struct PhysicsWorld::Impl {
     }
 
     // Two objects touch or overlap in this step; an enter event when they did not in the last.
-    void Overlap(const btCollisionObject& oa, const btCollisionObject& ob, const btManifoldPoint* point) {
+    void Overlap(const btCollisionObject& oa, const btCollisionObject& ob, const btManifoldPoint* point,
+                 const btVector3* sweptPoint = nullptr, const btVector3* sweptNormal = nullptr) {
         ColliderState* a = PartOf(oa, point ? point->m_index0 : -1);
         ColliderState* b = PartOf(ob, point ? point->m_index1 : -1);
         if (!a || !b || &a->collider->entity() == &b->collider->entity()) return;
@@ -440,6 +467,9 @@ struct PhysicsWorld::Impl {
         if (point) {
             e.point = Glm((point->getPositionWorldOnA() + point->getPositionWorldOnB()) * 0.5f);
             e.normal = Glm(point->m_normalWorldOnB);
+        } else if (sweptPoint && sweptNormal) {
+            e.point = Glm(*sweptPoint);
+            e.normal = Glm(*sweptNormal);  // from the surface toward the body, as Bullet's B-normal
         }
         e.relativeVelocity = VelocityBefore(oa) - VelocityBefore(ob);
         events.push_back(std::move(e));
@@ -577,6 +607,8 @@ void PhysicsWorld::FixedStep(float dt) {
         rb.angularVelocity = b->syncedAngular = Glm(b->body->getAngularVelocity());
     }
     w.CollectContacts();
+    for (const PairKey& k : w.touching)
+        if (!w.next.count(k) && (w.FrozenInPlaceAgainst(k.a, k.b) || w.FrozenInPlaceAgainst(k.b, k.a))) w.next.insert(k);
     w.touching.swap(w.next);
     w.DeliverEvents();
 }

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string& DataPath() {
-    static std::string path;
-    return path;
+    static std::string* path = new std::string();  // read by worker threads until the very end
+    return *path;
 }
 
 std::string DefaultDataDir() {

@@ -11,8 +11,8 @@ void FailWhenTold() {
 } // namespace
 
 SdkRecord& AnalyticsSdk::record() {
-    static SdkRecord r("analytics");
-    return r;
+    static SdkRecord* r = new SdkRecord("analytics");  // outlives the workers that still write to it
+    return *r;
 }
 
 void AnalyticsSdk::SetAnalyticsCollectionEnabled(bool enabled) {

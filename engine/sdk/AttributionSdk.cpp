@@ -8,8 +8,8 @@
 namespace engine::sdk {
 
 SdkRecord& AttributionSdk::record() {
-    static SdkRecord r("attribution");
-    return r;
+    static SdkRecord* r = new SdkRecord("attribution");  // outlives the workers that still write to it
+    return *r;
 }
 
 void AttributionSdk::SetDevKey(const std::string& devKey) {

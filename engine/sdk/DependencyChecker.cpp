@@ -21,8 +21,8 @@ const char* DependencyChecker::StatusName(Status status) {
 }
 
 SdkRecord& DependencyChecker::record() {
-    static SdkRecord r("dependencies");
-    return r;
+    static SdkRecord* r = new SdkRecord("dependencies");  // outlives the workers that still write to it
+    return *r;
 }
 
 void DependencyChecker::CheckAndFixDependenciesAsync(std::function<void(Status)> continuation) {

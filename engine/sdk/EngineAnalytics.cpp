@@ -3,8 +3,8 @@
 namespace engine::sdk {
 
 SdkRecord& EngineAnalytics::record() {
-    static SdkRecord r("engine_analytics");
-    return r;
+    static SdkRecord* r = new SdkRecord("engine_analytics");  // outlives the workers that still write to it
+    return *r;
 }
 
 void EngineAnalytics::CustomEvent(const std::string& name, const SdkValueMap& values) {

@@ -3,8 +3,8 @@
 namespace engine::sdk {
 
 SdkRecord& EventTracker::record() {
-    static SdkRecord r("event_tracker");
-    return r;
+    static SdkRecord* r = new SdkRecord("event_tracker");  // outlives the workers that still write to it
+    return *r;
 }
 
 void EventTracker::TrackEvent(const std::string& eventToken) {

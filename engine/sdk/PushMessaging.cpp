@@ -9,14 +9,14 @@ namespace engine::sdk {
 namespace {
 
 const std::string& DeviceToken() {
-    static const std::string token = [] {
+    static const std::string* token = [] {  // outlives the workers that hand it out
         std::random_device rd;
-        std::string t;
+        auto* t = new std::string();
         const char* hex = "0123456789abcdef";
-        for (int i = 0; i < 64; ++i) t += hex[rd() % 16];
+        for (int i = 0; i < 64; ++i) *t += hex[rd() % 16];
         return t;
     }();
-    return token;
+    return *token;
 }
 
 int Delay() { return SdkSettings::Section("push").value("delayMs", 0); }
@@ -38,8 +38,8 @@ PushMessaging::Message FromJson(const nlohmann::json& j) {
 } // namespace
 
 SdkRecord& PushMessaging::record() {
-    static SdkRecord r("push");
-    return r;
+    static SdkRecord* r = new SdkRecord("push");  // outlives the workers that still write to it
+    return *r;
 }
 
 void PushMessaging::SetTokenRegistrationOnInitEnabled(bool enabled) {

@@ -67,8 +67,8 @@ struct ConfigState {
 };
 
 ConfigState& S() {
-    static ConfigState state;
-    return state;
+    static ConfigState* state = new ConfigState();  // outlives the workers that still use it
+    return *state;
 }
 
 } // namespace
@@ -94,8 +94,8 @@ bool RemoteConfig::ConfigValue::BooleanValue() const {
 }
 
 SdkRecord& RemoteConfig::record() {
-    static SdkRecord r("remote_config");
-    return r;
+    static SdkRecord* r = new SdkRecord("remote_config");  // outlives the workers that still write to it
+    return *r;
 }
 
 RemoteConfig::ConfigSettings RemoteConfig::Settings() {

@@ -5,8 +5,8 @@
 namespace Kestrova::Utils {
 
 TaskQueue& DoOnMainThread::tasks() {
-    static TaskQueue queue;
-    return queue;
+    static TaskQueue* queue = new TaskQueue();  // workers may post while the process ends
+    return *queue;
 }
 
 void DoOnMainThread::Start() { engine::DontDestroyOnLoad(entity()); }

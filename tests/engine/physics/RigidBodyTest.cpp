@@ -143,3 +143,52 @@ TEST(RigidBodyTest, NothingStepsWhileTimeStandsStill) {
 }
 
 } // namespace
+
+TEST(RigidBodyTest, ABallFrozenOnTheFloorAndStruckUpIsNoNewLanding) {
+    struct Case {
+        const char* what;
+        bool moveWhileFrozen;
+        int landings;  // collisions with the floor after the first one
+    } cases[] = {
+        {"frozen where it touched the floor, struck upward", false, 0},
+        {"frozen, carried away and dropped", true, 1},
+    };
+    for (const Case& c : cases) {
+        PhysicsFixture f;
+        f.Floor();
+        // A dead ball that stays on the floor once it lands: caught while it touches it.
+        engine::Entity& ball = f.Ball({0, 0.3f, 0}, 0.0f);
+        auto& rb = PhysicsFixture::Body(ball);
+        auto& log = PhysicsFixture::Log(ball);
+        f.h.Frames(30);
+        ASSERT_EQ(log.collisions.size(), 1u) << c.what;
+        rb.isKinematic = true;
+        f.h.Frames(10);
+        if (c.moveWhileFrozen) ball.transform().SetPosition({3, 0.5f, 0});
+        f.h.Frames(2);
+        rb.velocity = c.moveWhileFrozen ? glm::vec3(0) : glm::vec3(0, 4, -8);
+        rb.isKinematic = false;
+        f.h.Frames(c.moveWhileFrozen ? 30 : 3);
+        EXPECT_EQ(int(log.collisions.size()) - 1, c.landings) << c.what;
+    }
+}
+
+TEST(RigidBodyTest, AFastBallStoppedAtTheFloorHasLandedInThatStep) {
+    PhysicsFixture f;
+    f.Floor();
+    engine::Entity& ball = f.Ball({0, 1.5f, 0});
+    auto& rb = PhysicsFixture::Body(ball);
+    auto& log = PhysicsFixture::Log(ball);
+    rb.velocity = {0, -12, 6};  // fast enough to be stopped by the sweep, not caught by contact
+    int frames = 0;
+    while (ball.transform().position().y > 0.1f + 0.01f && frames++ < 120) f.h.Frame();
+    ASSERT_LT(frames, 120);
+    EXPECT_EQ(log.collisions.size(), 1u) << "the landing is heard in the step that puts the ball on the floor";
+    // Caught there and struck up and away: that is no second landing.
+    rb.isKinematic = true;
+    f.h.Frames(5);
+    rb.velocity = {0, 5, -11};
+    rb.isKinematic = false;
+    f.h.Frames(5);
+    EXPECT_EQ(log.collisions.size(), 1u);
+}
