@@ -6,11 +6,7 @@
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
-#include "game/GameTypes.h"
-#include "services/ServiceTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/presentation/PresentationTypes.h"
-#include "engine/ui/UiTypes.h"
+#include "app/TypeRegistration.h"
 #include "sim/MatchSimulator.h"
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -18,11 +14,7 @@
 namespace {
 void RegisterTypes() {
     static bool done = [] {
-        engine::RegisterPhysicsTypes();
-        engine::RegisterPresentationTypes();
-        engine::RegisterUiTypes();
-        RegisterServiceTypes();
-        RegisterGameTypes();
+        RegisterAllTypes();
         engine::Log::SetEchoToStderr(false);
         return true;
     }();

@@ -1,9 +1,5 @@
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/presentation/PresentationTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "game/GameTypes.h"
-#include "services/ServiceTypes.h"
+#include "app/TypeRegistration.h"
 #include "sim/MatchSimulator.h"
 #include <gtest/gtest.h>
 
@@ -11,11 +7,7 @@ namespace {
 
 nlohmann::ordered_json Simulate(int matches, uint64_t seed, double skill) {
     static bool registered = [] {
-        engine::RegisterPhysicsTypes();
-        engine::RegisterPresentationTypes();
-        engine::RegisterUiTypes();
-        RegisterServiceTypes();
-        RegisterGameTypes();
+        RegisterAllTypes();
         engine::Log::SetEchoToStderr(false);
         return true;
     }();
