@@ -46,6 +46,8 @@ const std::string& Application::persistentDataPath() {
     return DataPath();
 }
 
+bool Application::hasDataPath() { return !DataPath().empty(); }
+
 std::string Application::streamingAssetsPath() { return Assets::StreamingPath(); }
 
 const std::string& SystemInfo::deviceUniqueIdentifier() {

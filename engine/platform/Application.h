@@ -11,6 +11,8 @@ public:
     // ~/.local/share/tennis. Creates it and starts the log file there.
     static void Init(const std::string& dataDir = {});
     static const std::string& persistentDataPath();
+    // Whether a data folder has been chosen yet (reading persistentDataPath chooses the default).
+    static bool hasDataPath();
     static std::string streamingAssetsPath();
     static std::string identifier() { return "com.kestrova.tennis"; }
     static std::string version() { return "1.0.0"; }

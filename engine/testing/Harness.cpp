@@ -3,11 +3,28 @@
 #include "engine/input/Input.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/platform/Application.h"
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 namespace engine::testing {
 
 Harness::Harness(uint64_t seed, std::unique_ptr<PreferenceStore> store) : _inputSystem(&input) {
+    // Tests never write into the player's own data folder, and test processes that run side by
+    // side never share one.
+    if (!Application::hasDataPath()) {
+        // Removed when the process ends, after the SDK workers that may still write there.
+        static struct ScratchFolder {
+            std::filesystem::path path =
+                std::filesystem::temp_directory_path() / ("tennis-test-" + std::to_string(getpid()));
+            ~ScratchFolder() {
+                std::error_code ec;
+                std::filesystem::remove_all(path, ec);
+            }
+        } scratch;
+        Application::Init(scratch.path.string());
+    }
     Random::Seed(seed);
     Input::Reset();
     PlayerPrefs::Use(store ? std::move(store) : std::make_unique<MemoryPreferenceStore>());
