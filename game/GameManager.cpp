@@ -259,8 +259,13 @@ engine::Routine GameManager::CheckAndReset(bool wonPoint) {
         else if (player) player->showBar = true;
         playerServe = !playerServe;
     }
+    // The next rally may already be under way during this last second: a point it ends here
+    // belongs to it, and gets its own sequence once this one is over, or play would stop.
+    const int playerBefore = playerPoints, opponentBefore = opponentPoints;
     co_await WaitForSeconds(1.0f);
     resetting = false;
+    if (playerPoints > playerBefore) StartRoutine(CheckAndReset(true));
+    else if (opponentPoints > opponentBefore) StartRoutine(CheckAndReset(false));
 }
 
 engine::Routine GameManager::Done(bool wonMatch) {

@@ -300,3 +300,18 @@ TEST(Director, TheCourtTakesOneOfTheColourSchemes) {
         matched |= d.floor->color == s.floor && d.stadium->color == s.background && d.court->color == s.court;
     EXPECT_TRUE(matched);
 }
+
+TEST(Director, APointInTheLastSecondOfTheSequenceGetsASequenceOfItsOwn) {
+    MatchFixture match;
+    match.Frames(1);
+    match.director().playerServeOnly = true;
+    match.player().showBar = false;
+    match.director().WinPoint();
+    ASSERT_TRUE(match.StepUntil([&] { return match.player().showBar; }, 6.0f));
+    EXPECT_TRUE(match.director().resetting) << "the serve is granted a second before the sequence ends";
+    match.player().showBar = false;  // the serve is struck...
+    match.director().LosePoint();    // ...and its point is over at once
+    ASSERT_TRUE(match.StepUntil([&] { return match.player().showBar; }, 8.0f)) << "play goes on with the next serve";
+    EXPECT_EQ(match.director().opponentPoints, 1);
+    EXPECT_EQ(match.Anim("Canvas/Score Texts/Opponent Points").TriggerCount("Effect"), 1);
+}
