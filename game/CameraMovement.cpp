@@ -12,11 +12,6 @@ void CameraMovement::Fields(engine::FieldVisitor& f) {
     f("rotationForce", rotationForce);
     f("zoomHeightMultiplier", zoomHeightMultiplier);
     f("camTarget", camTarget);
-    f("enabledAtStart", enabledAtStart);
-}
-
-void CameraMovement::Awake() {
-    if (!enabledAtStart) SetEnabled(false);
 }
 
 void CameraMovement::LateUpdate() {

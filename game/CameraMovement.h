@@ -15,12 +15,10 @@ public:
     float zoomHeightMultiplier = 1;
     engine::Ref<engine::Transform> camTarget;
     // False keeps the opening view until the player's first stroke enables the camera.
-    bool enabledAtStart = true;
 
     glm::vec3 velocity{0};
 
     void Fields(engine::FieldVisitor& f) override;
-    void Awake() override;
     void LateUpdate() override;
 
     engine::Routine Shake(float duration, float amount);

@@ -106,6 +106,11 @@ Entity& SceneBuilder::BuildEntity(const nlohmann::json& data, Scene& scene, Tran
                 e->_components.push_back(std::move(made));
                 target = e->_components.back().get();
             }
+            if (auto en = c.find("enabled"); en != c.end()) {
+                if (!en->is_boolean())
+                    throw BuildError(Where(file, e) + ": " + typeName + ": \"enabled\" must be true or false");
+                target->_enabled = en->get<bool>();
+            }
             pending.push_back({target, &c, context, file});
         }
     }
@@ -145,7 +150,7 @@ void SceneBuilder::FillFields(std::vector<Pending>& pending, Scene& scene) {
             throw BuildError(Where(p.file, &p.component->entity()) + ": " + p.component->TypeName() + ": " + err.what());
         }
         for (const std::string& unknown : reader.UnvisitedMembers())
-            if (unknown != "type")
+            if (unknown != "type" && unknown != "enabled")
                 Log::Warning(Where(p.file, &p.component->entity()) + ": " + p.component->TypeName() +
                              " has no field '" + unknown + "'");
     }

@@ -161,3 +161,20 @@ TEST_F(SceneFixture, BadDataFailsWithFileEntityAndField) {
         EXPECT_TRUE(h.runtime.FindEntity("A")) << c.what << ": a failed load leaves the scene as it was";
     }
 }
+
+TEST_F(SceneFixture, AComponentMayStartDisabled) {
+    assets.Scene("Off", R"({"entities": [{"name": "X", "components": [{"type": "Spinner", "enabled": false}]},
+        {"name": "Y", "components": [{"type": "Spinner", "enabled": "no"}]}]})");
+    engine::testing::Harness h;
+    std::string error = h.Load("Off");
+    EXPECT_NE(error.find("entity 'Y'"), std::string::npos) << error;
+    assets.Scene("Off", R"({"entities": [{"name": "X", "components": [{"type": "Spinner", "enabled": false}]}]})");
+    ASSERT_EQ(h.Load("Off"), "");
+    auto* s = h.runtime.FindEntity("X")->GetComponent<Spinner>();
+    EXPECT_FALSE(s->enabled());
+    h.Frame();
+    EXPECT_FALSE(s->started()) << "a disabled behaviour starts when it is first enabled";
+    s->SetEnabled(true);
+    h.Frame();
+    EXPECT_TRUE(s->started());
+}
