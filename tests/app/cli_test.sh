@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Runs the `tennis` executable the way people and scripts do, and checks what they would see.
+set -uo pipefail
+tennis=$1
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# expect WANT_RC WANT_STDOUT -- ARGS...: exit code and standard output of one call.
+expect() {
+  local want_rc=$1 want_out=$2; shift 3
+  local out rc
+  out=$("$tennis" --data-dir "$data" "$@" 2>"$data/stderr"); rc=$?
+  [ "$rc" = "$want_rc" ] || fail "tennis $* exited $rc, not $want_rc ($(cat "$data/stderr"))"
+  [ -z "$want_out" ] || [ "$out" = "$want_out" ] || fail "tennis $* printed '$out', not '$want_out'"
+}
+
+# The preference store: typed writes, reads, a listing, clear refusals.
+expect 0 "" -- prefs set Diamonds 25
+expect 0 "" -- prefs set _timer Standby --type string
+expect 0 "25" -- prefs get Diamonds
+expect 0 "Standby" -- prefs get _timer
+expect 0 '{"key":"Diamonds","type":"int","value":25}' -- prefs get Diamonds --json
+expect 1 "" -- prefs get Nothing
+expect 1 "" -- prefs set Diamonds lots
+expect 0 '{"Diamonds":{"type":"int","value":25},"_timer":{"type":"string","value":"Standby"}}' -- prefs list --json
+
+# The encoding helpers, against the openssl command line.
+key=0123456789abcdefXYZ  # longer than 16 bytes: the first 16 are the key and the IV
+hexkey=$(printf '%s' "${key:0:16}" | od -An -tx1 | tr -d ' \n')
+want=$(printf 'hello tennis' | openssl enc -aes-128-cbc -K "$hexkey" -iv "$hexkey" -a -A)
+expect 0 "$want" -- crypt encrypt --key "$key" "hello tennis"
+expect 0 "hello tennis" -- crypt decrypt --key "$key" "$want"
+expect 1 "" -- crypt decrypt --key wrong "$want"
+expect 1 "" -- crypt decrypt --key "$key" "not base64!"
+expect 0 "5D41402ABC4B2A76B9719D911017C592" -- crypt md5 hello
+encoded=$("$tennis" --data-dir "$data" crypt encode "saved text")
+expect 0 "saved text" -- crypt decode "$encoded"
+sum=$("$tennis" --data-dir "$data" crypt encrypt-checksum --key "$key" "score 8 - 5")
+expect 0 "score 8 - 5" -- crypt decrypt-checksum --key "$key" "$sum"
+tampered=$("$tennis" --data-dir "$data" crypt encrypt --key "$key" "0123456789ABCDEF0123456789ABCDEF,score 8 - 6")
+expect 1 "" -- crypt decrypt-checksum --key "$key" "$tampered"
+
+# What is not built yet says so and exits 2.
+expect 2 "" -- console
+grep -q "not built yet" "$data/stderr" || fail "an unbuilt command does not say so"
+
+# The simulator: every match ends at 8 points for one side, and one seed gives one report.
+a=$("$tennis" --data-dir "$data/sim-a" sim --matches 2 --seed 4 --skill 0.7 --json) || fail "sim failed"
+b=$("$tennis" --data-dir "$data/sim-b" sim --matches 2 --seed 4 --skill 0.7 --json) || fail "sim failed"
+strip() { sed -E 's/,"wallSeconds":[^}]*}$/}/'; }
+[ "$(echo "$a" | strip)" = "$(echo "$b" | strip)" ] || fail "the same seed gave two reports"
+echo "$a" | python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+assert d["seed"] == 4 and len(d["matches"]) == 2, d
+for m in d["matches"]:
+    p, o = m["playerPoints"], m["opponentPoints"]
+    assert (p == 8) != (o == 8), m
+    assert m["scoreText"] == f"{p} - {o}" and len(m["points"]) == p + o, m
+    assert "Diamonds" in m["prefs"] and m["prefs"]["_timer"] == "", m["prefs"]
+' || fail "the sim report is not as documented"
+
+[ "$failures" = 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
+echo "all CLI checks passed"
