@@ -5,7 +5,8 @@
 #include <glm/glm.hpp>
 
 // The match camera: follows its target from behind and above, turns with it, zooms while a
-// serve is prepared, shakes on strokes and briefly looks elsewhere after a point.
+// serve is prepared, shakes on strokes and briefly looks elsewhere after a point. A scene may
+// start it disabled to keep its opening view until the player's first stroke enables it.
 class CameraMovement : public engine::Behaviour {
 public:
     float distance = 0;  // the camera aims for the target's z minus this
@@ -14,7 +15,6 @@ public:
     float rotationForce = 0;  // yaw degrees per unit of the target's x
     float zoomHeightMultiplier = 1;
     engine::Ref<engine::Transform> camTarget;
-    // False keeps the opening view until the player's first stroke enables the camera.
 
     glm::vec3 velocity{0};
 

@@ -46,7 +46,9 @@ TEST(Crowd, SpectatorsAreDressedAndChildrenAreRaisedAndSmaller) {
         glm::vec3 p = v->transform().position();
         bool kid = v->transform().localScale().x < 1;
         kids += kid;
-        if (kid) EXPECT_FLOAT_EQ(v->transform().localScale().y, s.kidSize);
+        if (kid) {
+            EXPECT_FLOAT_EQ(v->transform().localScale().y, s.kidSize);
+        }
         // Some row's seat height, raised for a child.
         bool onARow = false;
         for (auto& row : s.rows)

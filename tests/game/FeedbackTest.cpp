@@ -1,6 +1,8 @@
 #include "MatchFixture.h"
 #include "engine/presentation/AudioSource.h"
+#include "engine/presentation/Camera.h"
 #include "game/FingerTrail.h"
+#include "game/Lifetime.h"
 #include "game/RandomPitch.h"
 #include "game/RotateReferee.h"
 #include <gtest/gtest.h>
@@ -71,4 +73,41 @@ TEST(Referee, FollowsTheBallInPlayWithoutTilting) {
     b.transform().SetPosition({0, 3, 6});
     match.Frames(1);
     EXPECT_NEAR(glm::dot(referee.forward(), toBall), 1.0f, 1e-3f);  // a decided ball is not followed
+}
+
+TEST(Effects, RemoveThemselvesAfterTheirLifetime) {
+    for (const char* name : {"BallEffect", "BrokenFloor", "BrokenRacket", "BrokenTarget", "WrongSideEffect"}) {
+        SCOPED_TRACE(name);
+        MatchFixture match;
+        match.Frames(1);
+        engine::Entity* effect = engine::Instantiate(engine::TemplateRef{name}, {0, 0.5f, 0}, glm::quat(1, 0, 0, 0));
+        ASSERT_NE(effect, nullptr);
+        auto* life = effect->GetComponent<Lifetime>();
+        ASSERT_NE(life, nullptr);
+        match.Step(life->lifetime - 0.1f);
+        EXPECT_EQ(match.Count(name), 1);
+        match.Step(0.2f);
+        EXPECT_EQ(match.Count(name), 0);
+    }
+}
+
+TEST(Effects, PiecesFlyApartAndTheLabelRisesFacingTheCamera) {
+    MatchFixture match;
+    match.Frames(1);
+    engine::Entity* racket = engine::Instantiate(engine::TemplateRef{"BrokenRacket"}, {0, 1, 0}, glm::quat(1, 0, 0, 0));
+    engine::Entity* label = engine::Instantiate(engine::TemplateRef{"WrongSideEffect"}, {1, 0, 3}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(racket && label);
+    match.Frames(1);
+    std::vector<glm::vec3> pushes;
+    for (auto* body : racket->GetComponentsInChildren<engine::RigidBody>()) pushes.push_back(body->velocity);
+    ASSERT_GE(pushes.size(), 2u);
+    EXPECT_GT(glm::length(pushes[0]), 0.0f);
+    EXPECT_NE(pushes[0], pushes[1]);  // each piece its own push
+
+    engine::Transform& text = *label->transform().Find("Label");
+    float y = text.position().y;
+    match.Step(0.5f);
+    EXPECT_GT(text.position().y, y + 0.2f);
+    glm::vec3 toCamera = glm::normalize(engine::Camera::main()->transform().position() - text.position());
+    EXPECT_NEAR(glm::dot(text.forward(), toCamera), 1.0f, 1e-3f);
 }

@@ -90,7 +90,9 @@ TEST(Opponent, CannotReturnAFlamingBallButStillSwingsAtIt) {
         EXPECT_TRUE(match.opponent().justHit);
         bool bonus = std::string(scene) == "Bonus";
         EXPECT_EQ(match.director().bonusDiamonds, bonus ? 1 : 0);
-        if (bonus) EXPECT_EQ(match.Anim("Opponent/Target").TriggerCount("Hit"), 1);
+        if (bonus) {
+            EXPECT_EQ(match.Anim("Opponent/Target").TriggerCount("Hit"), 1);
+        }
     }
 }
 
@@ -149,4 +151,29 @@ TEST(Opponent, BonusReturnsBreakTheTargetAndPayADiamond) {
     EXPECT_EQ(match.Count("BrokenTarget"), 1);
     EXPECT_EQ(match.director().bonusDiamonds, 1);
     EXPECT_TRUE(match.Find("Canvas/Diamonds Label")->activeSelf());
+}
+
+TEST(Opponent, FollowingTheBallTracksOnlyThePlayersShots) {
+    struct Case {
+        bool playerHit;
+        float expectedX;  // relative to where the character stood
+    };
+    // Ball 2 to the left of the character, target 2 to its right.
+    const Case cases[] = {{true, 2.0f}, {false, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerHit);
+        MatchFixture match;
+        match.Frames(1);
+        Opponent& o = match.opponent();
+        o.followBall = true;
+        glm::vec3 start = o.transform().position();
+        Ball& b = match.BallAt({start.x + 2, 1.2f, 3}, {0, 0, 0}, c.playerHit);
+        b.rb->isKinematic = true;
+        o.SetTarget(start - glm::vec3(2, 0, 0));
+        match.Step(2.0f);
+        EXPECT_NEAR(o.transform().position().x - start.x, c.expectedX, 0.05f);
+        EXPECT_EQ(o.transform().position().z, start.z);
+        EXPECT_TRUE(o.moving);  // by the distance to its target, wherever it stands
+        EXPECT_TRUE(match.Anim("Opponent").GetBool("Moving"));
+    }
 }

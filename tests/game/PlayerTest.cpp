@@ -207,7 +207,9 @@ TEST(Player, SwipeHintsOnlyInTheFirstMatchAndAtMostThree) {
     for (int storedMatch : {0, 1}) {
         SCOPED_TRACE(storedMatch);
         MatchFixture match("Match", {{GameKeys::Match, storedMatch}});
-        match.Frames(1);
+        match.Frames(10);
+        EXPECT_TRUE(match.player().circleShown());
+        EXPECT_EQ(match.Anim("Canvas/Swipe Label").TriggerCount("Play"), 0);  // none while serving
         match.player().showBar = false;
         for (int i = 0; i < 5; ++i) {
             Ball& b = match.BallAt({0, 1.2f, 6.5f}, {0, 0, 0}, false);
