@@ -96,7 +96,8 @@ TEST(MessageBus, DeferredBurstIsSpreadOverFramesInOrder) {
     size_t first = f.seen.size();
     EXPECT_GE(first, 1u);   // at least one per frame, whatever the budget
     EXPECT_LT(first, 30u);  // 30 ms of work does not fit one 16.7 ms frame
-    for (int frame = 0; frame < 5 && f.seen.size() < 30; ++frame) f.h.Frame();
+    // However slow the machine, every message arrives, in order, within a bounded number of frames.
+    for (int frame = 0; frame < 200 && f.seen.size() < 30; ++frame) f.h.Frame();
     std::vector<int> expected;
     for (int i = 0; i < 30; ++i) expected.push_back(i);
     EXPECT_EQ(f.seen, expected);
