@@ -4,12 +4,14 @@
 #include "engine/presentation/AudioListener.h"
 #include "engine/presentation/AudioSource.h"
 #include "engine/presentation/Material.h"
+#include "engine/sdk/EventTracker.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/MatchInfo.h"
 #include "meta/GameKeys.h"
 #include <gtest/gtest.h>
+#include <regex>
 
 using engine::PlayerPrefs;
 
@@ -314,4 +316,55 @@ TEST(Director, APointInTheLastSecondOfTheSequenceGetsASequenceOfItsOwn) {
     ASSERT_TRUE(match.StepUntil([&] { return match.player().showBar; }, 8.0f)) << "play goes on with the next serve";
     EXPECT_EQ(match.director().opponentPoints, 1);
     EXPECT_EQ(match.Anim("Canvas/Score Texts/Opponent Points").TriggerCount("Effect"), 1);
+}
+
+TEST(Director, TheSequenceAfterAPointWalksBackShowsThePointAndCelebratesInTurn) {
+    MatchFixture match;
+    match.Frames(1);
+    GameManager& d = match.director();
+    match.player().showBar = false;
+    match.player().transform().SetPosition(match.player().transform().position() + glm::vec3(2, 0, 0));
+    match.opponent().transform().SetPosition(match.opponent().transform().position() + glm::vec3(-1.5f, 0, 0));
+    glm::vec3 p = match.player().transform().position(), o = match.opponent().transform().position();
+    Ball& b = match.BallAt({0, 2, -3}, {0, 0, -5}, true);
+    match.player().rangeCircle->SetBool("Show", true);
+
+    d.WinPoint();
+    EXPECT_EQ(match.player().target, glm::vec3(0, p.y, p.z));  // both walk back to the centre line
+    EXPECT_EQ(match.opponent().target, glm::vec3(0, o.y, o.z));
+    EXPECT_FALSE(match.player().rangeCircle->GetBool("Show"));
+    EXPECT_TRUE(b.inactive);
+
+    auto on = [&] {
+        std::string s;
+        for (auto& c : d.confetti) s += c->activeSelf() ? '1' : '0';
+        return s;
+    };
+    struct Check {
+        float at;  // seconds after the point
+        bool onScoreTarget;
+        const char* confetti;
+        int effects;
+    };
+    const Check checks[] = {{0.7f, false, "000", 0}, {0.8f, true, "000", 0}, {1.32f, true, "100", 0},
+                            {1.47f, true, "110", 0}, {1.75f, true, "111", 1}, {3.3f, false, "000", 1}};
+    float now = 0;
+    for (const Check& c : checks) {
+        SCOPED_TRACE(c.at);
+        match.Step(c.at - now);
+        now = c.at;
+        EXPECT_EQ(match.camera().camTarget == d.scoreCamTarget, c.onScoreTarget);
+        EXPECT_EQ(on(), c.confetti);
+        EXPECT_EQ(match.Anim("Canvas/Score Texts/Player Points").TriggerCount("Effect"), c.effects);
+    }
+}
+
+TEST(Director, AMatchStartSendsOneAttributionEvent) {
+    size_t before = engine::sdk::EventTracker::record().Calls("trackEvent").size();
+    MatchFixture match;
+    match.Frames(2);
+    auto calls = engine::sdk::EventTracker::record().Calls("trackEvent");
+    ASSERT_EQ(calls.size(), before + 1);
+    std::string token = calls.back()["eventToken"];
+    EXPECT_TRUE(std::regex_match(token, std::regex("[a-z0-9]{6}, [a-z0-9]{6}, [a-z0-9]{6}"))) << token;
 }
