@@ -36,7 +36,8 @@ struct MatchWatch {
     std::vector<std::string> points, servers;
     engine::Ref<Ball> lastBall;
     bool barWasUp = false;
-    std::set<const void*> flamingBalls;
+    // Held handles of every ball seen burning: a handle is never reused while held, unlike an address.
+    std::set<std::shared_ptr<engine::ObjectHandle>> flamingBalls;
     engine::Ref<engine::Entity> lastPowerUp;
     int powerUps = 0;
     int bonusDiamonds = 0;
@@ -73,7 +74,7 @@ void Observe(MatchWatch& w) {
     }
     w.barWasUp = m.player && m.player->showBar;
     for (Ball* b : engine::FindObjectsOfType<Ball>())
-        if (b->flaming()) w.flamingBalls.insert(b);
+        if (b->flaming()) w.flamingBalls.insert(b->Handle());
     if (auto* spawner = engine::FindObjectOfType<PowerupBallSpawner>()) {
         if (spawner->ball && !(spawner->ball == w.lastPowerUp)) {
             ++w.powerUps;
