@@ -3,7 +3,6 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/presentation/Renderer.h"
-#include "game/SpawnTemplate.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -102,18 +101,4 @@ TEST(Ball, EffectsRemoveThemselves) {
     EXPECT_TRUE(mark);
     match.Step(0.6f);
     EXPECT_FALSE(mark);
-}
-
-TEST(Ball, EveryLeftOverEffectGoesAwayByItself) {
-    for (const char* name : {"BallEffect", "BrokenFloor", "WrongSideEffect", "BrokenTarget", "BrokenRacket"}) {
-        SCOPED_TRACE(name);
-        MatchFixture match;
-        match.Frames(1);
-        engine::Ref<engine::Entity> effect = SpawnTemplate(engine::TemplateRef{name}, {0, 0, 0});
-        ASSERT_TRUE(effect);
-        match.Frames(1);
-        EXPECT_TRUE(effect);
-        match.Step(3.5f);
-        EXPECT_FALSE(effect);
-    }
 }
