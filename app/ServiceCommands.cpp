@@ -36,8 +36,17 @@ std::vector<nlohmann::json> ReadRecords(const std::string& file) {
     return out;
 }
 
+// A member as text whatever its JSON type, "" when absent: the files are outside input, and a
+// hand-edited or foreign line must not stop the report.
+std::string TextOf(const nlohmann::json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end() || it->is_null()) return "";
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
 nlohmann::json EventOf(const nlohmann::json& record) {
-    nlohmann::json e = {{"name", record.value("name", record.value("eventToken", ""))}};
+    std::string name = TextOf(record, "name");
+    nlohmann::json e = {{"name", name.empty() ? TextOf(record, "eventToken") : name}};
     if (record.contains("parameters")) e["parameters"] = record["parameters"];
     if (record.contains("values")) e["parameters"] = record["values"];
     if (record.contains("at")) e["at"] = record["at"];
@@ -54,7 +63,7 @@ std::string ParametersText(const nlohmann::json& p) {
         std::string s;
         for (auto& q : p) {
             const auto& v = q.contains("value") ? q["value"] : nlohmann::json();
-            s += (s.empty() ? "" : ", ") + q.value("name", "") + "=" + (v.is_string() ? v.get<std::string>() : v.dump());
+            s += (s.empty() ? "" : ", ") + TextOf(q, "name") + "=" + (v.is_string() ? v.get<std::string>() : v.dump());
         }
         return s;
     }
@@ -73,13 +82,13 @@ void AddServiceCommands(CLI::App& app, AppContext& ctx) {
         for (const Backend& b : kBackends) {
             nlohmann::json events = nlohmann::json::array();
             for (auto& r : ReadRecords(b.file))
-                if (r.value("call", "") == b.eventCall) events.push_back(EventOf(r));
+                if (TextOf(r, "call") == b.eventCall) events.push_back(EventOf(r));
             backends[b.name] = events;
         }
         std::map<std::string, std::string> properties;
         for (auto& r : ReadRecords("analytics"))
-            if (r.value("call", "") == "setUserProperty" && r.contains("name"))
-                properties[r.value("name", "")] = r.value("value", "");
+            if (TextOf(r, "call") == "setUserProperty" && r.contains("name"))
+                properties[TextOf(r, "name")] = TextOf(r, "value");
         if (json) {
             std::cout << nlohmann::json{{"backends", backends}, {"userProperties", properties}}.dump() << "\n";
             return;

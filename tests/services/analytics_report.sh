@@ -23,3 +23,16 @@ if grep -rq -e ReportAndroidKey31 -e ReportIosKey52 -e ReportDevKey77Qx "$dir/da
   echo "a key was written:"; grep -rl -e ReportAndroidKey31 -e ReportIosKey52 -e ReportDevKey77Qx "$dir/data" "$dir/stderr"
   exit 1
 fi
+
+# Record files are outside input: lines of the wrong shape are reported as text, never a crash.
+mkdir -p "$dir/odd/sdk"
+cat > "$dir/odd/sdk/analytics.jsonl" <<'JSONL'
+{"call": "logEvent", "name": 5, "parameters": [7, {"name": 1, "value": 2}]}
+{"call": 7}
+{"call": "setUserProperty", "name": "lvl", "value": 3}
+{"call": "setUserProperty", "name": null}
+JSONL
+"$tennis" --data-dir "$dir/odd" analytics > "$dir/odd.txt"
+grep -q '^firebase: 1 event$' "$dir/odd.txt"
+grep -q '^  lvl = 3$' "$dir/odd.txt"
+"$tennis" --data-dir "$dir/odd" analytics --json > /dev/null
