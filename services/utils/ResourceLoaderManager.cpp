@@ -203,9 +203,10 @@ void ResourceLoaderManager::FreeAudioAndAssetBundle() {
     try {
         for (auto& [url, download] : dicResourceLoader) {
             if (!download || !download.error().empty()) continue;
-            // Only a bundle already taken from the download holds loaded objects to free.
-            bool bundle = download.hasAssetBundle();
-            if (bundle) download.assetBundle()->Unload(true);
+            // A bundle download is freed whether or not its bundle was opened yet; opening it
+            // here only reads the archive's directory.
+            auto bundle = download.assetBundle();
+            if (bundle) bundle->Unload(true);
             if (bundle || url.find(".mp3") != std::string::npos) {
                 download.Dispose();
                 freed.push_back(url);

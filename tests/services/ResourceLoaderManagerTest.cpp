@@ -278,6 +278,8 @@ TEST_F(ResourceLoaderManagerTest, DisposeAndTheFreeingOperations) {
     fs::create_directories(dir);
     server.Set("/pack.bundle", {200, Zip(dir / "pack.zip", Png(2, 2))});
     server.Set("/other.bin", {200, "bytes"});
+    // A bundle that nobody opened yet still counts as one.
+    server.Set("/unopened.bundle", {200, Zip(dir / "unopened.zip", Png(2, 2))});
 
     auto fetch = [&](const std::string& path) {
         engine::HttpRequest got;
@@ -289,16 +291,18 @@ TEST_F(ResourceLoaderManagerTest, DisposeAndTheFreeingOperations) {
     Answers pic;
     loader.DownloadSprite(server.Url("/pic.png"), pic.Callback());
     FramesUntil([&] { return !pic.sprites.empty(); });
-    engine::HttpRequest song = fetch("/song.mp3"), pack = fetch("/pack.bundle"), other = fetch("/other.bin");
+    engine::HttpRequest song = fetch("/song.mp3"), pack = fetch("/pack.bundle"), other = fetch("/other.bin"),
+                        unopened = fetch("/unopened.bundle");
     auto bundle = pack.assetBundle();
     ASSERT_TRUE(bundle);
     auto icon = bundle->LoadTexture("art/icon.png");
     ASSERT_TRUE(icon);
-    EXPECT_EQ(loader.GetLoader().size(), 4u);
+    EXPECT_EQ(loader.GetLoader().size(), 5u);
 
     loader.FreeAudioAndAssetBundle();
     EXPECT_TRUE(song.disposed());
     EXPECT_TRUE(pack.disposed());
+    EXPECT_TRUE(unopened.disposed());
     EXPECT_TRUE(bundle->unloaded());
     EXPECT_TRUE(icon->destroyed());
     EXPECT_FALSE(other.disposed());
