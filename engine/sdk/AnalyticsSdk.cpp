@@ -5,7 +5,7 @@
 namespace engine::sdk {
 namespace {
 void FailWhenTold() {
-    if (SdkSettings::Section("analytics").value("failEvents", false))
+    if (SdkSettings::Value(SdkSettings::Section("analytics"), "failEvents", false))
         throw std::runtime_error("analytics stand-in: event rejected");
 }
 } // namespace

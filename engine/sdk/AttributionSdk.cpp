@@ -40,7 +40,7 @@ void AttributionSdk::GetConversionData(const std::string& moment,
                                        std::function<void(std::map<std::string, std::string>)> receiver) {
     record().Add({{"call", "getConversionData"}, {"moment", moment}});
     if (!receiver) return;
-    int delayMs = SdkSettings::Section("attribution").value("delayMs", 0);
+    int delayMs = SdkSettings::Value(SdkSettings::Section("attribution"), "delayMs", 0);
     SdkWorker::Run([delayMs, receiver = std::move(receiver)] {
         if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         receiver({{"af_status", "Organic"}, {"is_first_launch", "true"}});
@@ -50,7 +50,7 @@ void AttributionSdk::GetConversionData(const std::string& moment,
 void AttributionSdk::TrackAppLaunch() { record().Add({{"call", "trackAppLaunch"}}); }
 
 void AttributionSdk::TrackRichEvent(const std::string& name, const std::map<std::string, std::string>& values) {
-    if (SdkSettings::Section("attribution").value("failEvents", false))
+    if (SdkSettings::Value(SdkSettings::Section("attribution"), "failEvents", false))
         throw std::runtime_error("attribution stand-in: event rejected");
     record().Add({{"call", "trackRichEvent"}, {"name", name}, {"values", values}});
 }

@@ -27,9 +27,9 @@ SdkRecord& DependencyChecker::record() {
 
 void DependencyChecker::CheckAndFixDependenciesAsync(std::function<void(Status)> continuation) {
     auto settings = SdkSettings::Section("dependencies");
-    int status = settings.value("status", 0);
+    int status = SdkSettings::Value(settings, "status", 0);
     if (status < 0 || status > 7) status = 7;
-    int delayMs = settings.value("delayMs", 0);
+    int delayMs = SdkSettings::Value(settings, "delayMs", 0);
     SdkWorker::Run([status, delayMs, continuation = std::move(continuation)] {
         if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         auto s = static_cast<Status>(status);

@@ -19,7 +19,7 @@ const std::string& DeviceToken() {
     return *token;
 }
 
-int Delay() { return SdkSettings::Section("push").value("delayMs", 0); }
+int Delay() { return SdkSettings::Value(SdkSettings::Section("push"), "delayMs", 0); }
 
 void Sleep(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -28,8 +28,9 @@ void Sleep(int ms) {
 PushMessaging::Message FromJson(const nlohmann::json& j) {
     PushMessaging::Message m;
     if (j.contains("title") || j.contains("body"))
-        m.notification = PushMessaging::Notification{j.value("title", ""), j.value("body", "")};
-    m.link = j.value("link", "");
+        m.notification = PushMessaging::Notification{SdkSettings::Value(j, "title", std::string()),
+                                                     SdkSettings::Value(j, "body", std::string())};
+    m.link = SdkSettings::Value(j, "link", std::string());
     if (auto d = j.find("data"); d != j.end() && d->is_object())
         for (auto& [k, v] : d->items()) m.data.emplace_back(k, v.is_string() ? v.get<std::string>() : v.dump());
     return m;
@@ -61,10 +62,10 @@ int PushMessaging::AddMessageReceived(MessageHandler handler) {
         _settingsMessagesSent = true;
     }
     if (sendSettings) {
-        auto messages = SdkSettings::Section("push").value("messages", nlohmann::json::array());
+        auto messages = SdkSettings::Value(SdkSettings::Section("push"), "messages", nlohmann::json::array());
         if (messages.is_array())
             for (auto& j : messages)
-                if (j.is_object()) Inject(j.value("from", ""), FromJson(j));
+                if (j.is_object()) Inject(SdkSettings::Value(j, "from", std::string()), FromJson(j));
     }
     return id;
 }

@@ -113,10 +113,10 @@ void RemoteConfig::SetSettings(ConfigSettings settings) {
 
 void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOutcome)> continuation) {
     auto s = SdkSettings::Section("remoteConfig");
-    std::string outcome = s.value("fetch", "success");
-    std::string source = s.value("source", "");
-    int delayMs = s.value("delayMs", 0);
-    double throttleSeconds = s.value("throttleSeconds", 3600.0);
+    std::string outcome = SdkSettings::Value(s, "fetch", std::string("success"));
+    std::string source = SdkSettings::Value(s, "source", std::string());
+    int delayMs = SdkSettings::Value(s, "delayMs", 0);
+    double throttleSeconds = SdkSettings::Value(s, "throttleSeconds", 3600.0);
     if (source.empty()) source = DefaultSource();
     record().Add({{"call", "fetch"}, {"cacheExpiryHours", cacheExpiryHours}});
     SdkWorker::Run([=, continuation = std::move(continuation)] {

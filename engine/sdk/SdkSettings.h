@@ -2,6 +2,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 
 namespace engine::sdk {
 
@@ -12,6 +13,21 @@ class SdkSettings {
 public:
     // The member for one stand-in, an empty object when absent.
     static nlohmann::json Section(const std::string& name);
+    // One member of a section, or `fallback` when it is absent or of another JSON type: the
+    // file is written by hand, and a slip in it must not throw out of an SDK call.
+    template <class T>
+    static T Value(const nlohmann::json& section, const char* key, T fallback) {
+        auto it = section.find(key);
+        if (it == section.end()) return fallback;
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            if (!it->is_number_integer()) return fallback;
+        }
+        try {
+            return it->get<T>();
+        } catch (const nlohmann::json::exception&) {
+            return fallback;
+        }
+    }
     static void Set(nlohmann::json settings);
     // Forgets what was set; the file is read again on next use.
     static void Reset();

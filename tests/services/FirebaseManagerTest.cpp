@@ -194,3 +194,27 @@ TEST(FirebaseManager, DisabledClientHearsNoPush) {
     f.Settle();
     EXPECT_EQ(f.LogFile().find("unheard"), std::string::npos);
 }
+
+TEST(FirebaseManager, StandInSettingsOfTheWrongTypeCountAsAbsent) {
+    ServiceFixture f;
+    // What a slip in <data dir>/sdk/settings.json looks like: every member of the wrong type.
+    std::filesystem::create_directories(f.dataDir + "/sdk");
+    std::ofstream(engine::sdk::SdkSettings::FilePath()) << R"({
+      "dependencies": {"status": "missing", "delayMs": "slow"},
+      "analytics": {"failEvents": "yes"},
+      "remoteConfig": {"fetch": 1, "source": false, "delayMs": 0.5, "throttleSeconds": "long"},
+      "push": {"delayMs": [], "messages": [{"title": 5, "body": "on time", "from": 7, "link": {}}]}
+    })";
+    engine::sdk::SdkSettings::Reset();
+    DoOnMainThread::Instance().Initial();
+    auto& client = f.h.runtime.CreateEntity("Services").AddComponent<FirebaseManager>();
+    client.enableFirebaseAnalytic = client.enableFirebaseCloudMessage = client.enableFirebaseRemoteConfig = true;
+    client.Init();
+    f.Settle();
+    EXPECT_EQ(client.dependencyStatus(), 0);
+    EXPECT_TRUE(f.Logged("Firebase RemoteConfig Fetch completed successfully!"));
+    EXPECT_TRUE(f.Logged("body: on time"));
+    FirebaseManager::LogEvent("after_slip");
+    EXPECT_FALSE(f.Logged("Firebase LogEvent Exception:"));
+    EXPECT_EQ(AnalyticsSdk::record().Calls("logEvent").size(), 1u);
+}
