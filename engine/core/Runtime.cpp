@@ -247,7 +247,7 @@ std::string Runtime::LoadSceneNow(const std::string& name) {
     return {};
 }
 
-bool Runtime::CommitScene(std::unique_ptr<Scene> scene) {
+void Runtime::CommitScene(std::unique_ptr<Scene> scene) {
     for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->OnSceneUnloading();
     for (auto& e : _active->entities())
         if (!e->transform().parent()) MarkDestroyed(*e);
@@ -256,7 +256,6 @@ bool Runtime::CommitScene(std::unique_ptr<Scene> scene) {
     for (Entity* root : _active->RootEntities()) Activate(*root);
     Scene& loaded = *_active;
     for (auto& [id, listener] : std::map<int, std::function<void(Scene&)>>(_sceneLoaded)) listener(loaded);
-    return true;
 }
 
 int Runtime::AddSceneLoadedListener(std::function<void(Scene&)> listener) {

@@ -141,12 +141,11 @@ private:
     void Unregister(Component& c);
 
     void ApplyPendingLoad();
-    bool CommitScene(std::unique_ptr<Scene> scene);
+    void CommitScene(std::unique_ptr<Scene> scene);
     void RunStarts();
     void RunRoutines();
     void RunTimers();
     void RemoveDestroyed();
-    void DestroyNow(Entity& entity);
     void MarkDestroyed(Entity& entity);
     void DeliverQuit();
 
