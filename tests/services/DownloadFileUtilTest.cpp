@@ -3,7 +3,7 @@
 #include "services/utils/GlobalData.h"
 
 using Kestrova::Utils::DownloadFileUtil;
-using Mode = DownloadTestServer::Mode;
+using Mode = engine::testing::TestHttpServer::Mode;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "DownloadTestServer.h"
+#include "engine/testing/TestHttpServer.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/Application.h"
@@ -17,7 +17,7 @@
 // side too.
 struct DownloadFixture : ::testing::Test {
     engine::testing::Harness h;
-    DownloadTestServer server;
+    engine::testing::TestHttpServer server;
     // One folder per process: CTest runs the cases side by side.
     std::filesystem::path dir = std::filesystem::absolute(std::filesystem::path(TENNIS_BINARY_DIR) / "test-tmp" /
                                                           ("downloads-" + std::to_string(::getpid())) / "writable");

@@ -6,7 +6,7 @@
 
 using Kestrova::Utils::DownloadFileUtil;
 using Kestrova::Utils::ResourceLoaderManager;
-using Mode = DownloadTestServer::Mode;
+using Mode = engine::testing::TestHttpServer::Mode;
 namespace fs = std::filesystem;
 using SpritePtr = std::shared_ptr<engine::Sprite>;
 

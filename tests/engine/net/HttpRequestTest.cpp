@@ -1,4 +1,4 @@
-#include "TestHttpServer.h"
+#include "engine/testing/TestHttpServer.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/testing/Harness.h"
@@ -15,7 +15,7 @@ namespace {
 
 struct HttpFixture : ::testing::Test {
     engine::testing::Harness h;
-    TestHttpServer server;
+    engine::testing::TestHttpServer server;
     HttpFixture() { h.AddSystem<engine::HttpSystem>(); }
 
     // Frames (with a little real time for the server thread) until `done` or about 5 s.
@@ -64,7 +64,7 @@ std::string MakeZip(const std::vector<uint8_t>& png) {
 } // namespace
 
 TEST_F(HttpFixture, GetDeliversTheBodyInALaterFrame) {
-    server.Set("/time", {"HTTP/1.1 200 OK", "20240102/12:30:00"});
+    server.Set("/time", {200, "20240102/12:30:00"});
     HttpRequest r = HttpRequest::Get(server.Url("/time"));
     EXPECT_FALSE(r.done());
     EXPECT_EQ(r.progress(), 0.0f);
@@ -79,7 +79,7 @@ TEST_F(HttpFixture, GetDeliversTheBodyInALaterFrame) {
 
 TEST_F(HttpFixture, AnErrorReplyGivesItsStatusLine) {
     HttpRequest missing = HttpRequest::Get(server.Url("/nothing-here"));
-    server.Set("/boom", {"HTTP/1.1 500 Internal Server Error", "oops"});
+    server.Set("/boom", {500, "oops"});
     HttpRequest broken = HttpRequest::Get(server.Url("/boom"));
     ASSERT_TRUE(Finish(missing));
     ASSERT_TRUE(Finish(broken));
@@ -90,7 +90,7 @@ TEST_F(HttpFixture, AnErrorReplyGivesItsStatusLine) {
 }
 
 TEST_F(HttpFixture, AStalledBodyHoldsItsProgressUntilDisposed) {
-    server.Set("/slow", {"HTTP/1.1 200 OK", std::string(1000, 'x'), 250});
+    server.Set("/slow", {200, std::string(1000, 'x'), engine::testing::TestHttpServer::Mode::Stall, 250});
     HttpRequest r = HttpRequest::Get(server.Url("/slow"));
     ASSERT_TRUE(FramesUntil([&] { return r.bytes().size() == 250; }));
     h.Frames(20);
@@ -109,7 +109,7 @@ TEST_F(HttpFixture, TransferFailuresAreReportedAsErrors) {
     // A port nobody listens on, a protocol the engine does not fetch, an address that is no URL.
     int freePort;
     {
-        TestHttpServer other;
+        engine::testing::TestHttpServer other;
         freePort = std::stoi(other.Url("").substr(17));
     }
     for (std::string url : {"http://127.0.0.1:" + std::to_string(freePort) + "/", std::string("ftp://127.0.0.1/x"),
@@ -139,13 +139,13 @@ TEST_F(HttpFixture, FileUrlsAndAbsolutePathsReadLocalFiles) {
 
 TEST_F(HttpFixture, BodiesDecodeAsTexturesAndClipsOnce) {
     auto png = SmallPng();
-    server.Set("/img.png", {"HTTP/1.1 200 OK", std::string(png.begin(), png.end())});
-    server.Set("/notimg", {"HTTP/1.1 200 OK", "plain words"});
+    server.Set("/img.png", {200, std::string(png.begin(), png.end())});
+    server.Set("/notimg", {200, "plain words"});
     // 0.1 s of 16-bit mono at 8 kHz.
     std::string wav = "RIFF" + std::string("\0\0\0\0", 4) + "WAVEfmt " + std::string("\x10\0\0\0\x01\0\x01\0", 8) +
                       std::string("\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0", 12) + "data" +
                       std::string("\x40\x06\0\0", 4) + std::string(1600, '\0');
-    server.Set("/beep.wav", {"HTTP/1.1 200 OK", wav});
+    server.Set("/beep.wav", {200, wav});
     HttpRequest img = HttpRequest::Get(server.Url("/img.png"));
     HttpRequest notImg = HttpRequest::Get(server.Url("/notimg"));
     HttpRequest beep = HttpRequest::Get(server.Url("/beep.wav"));
@@ -167,8 +167,8 @@ TEST_F(HttpFixture, BodiesDecodeAsTexturesAndClipsOnce) {
 
 TEST_F(HttpFixture, AZipArchiveIsABundleOfNamedAssets) {
     auto png = SmallPng();
-    server.Set("/pack.zip", {"HTTP/1.1 200 OK", MakeZip(png)});
-    server.Set("/junk.zip", {"HTTP/1.1 200 OK", "PK\x03\x04 not really a zip"});
+    server.Set("/pack.zip", {200, MakeZip(png)});
+    server.Set("/junk.zip", {200, "PK\x03\x04 not really a zip"});
     HttpRequest pack = HttpRequest::Get(server.Url("/pack.zip"));
     HttpRequest junk = HttpRequest::Get(server.Url("/junk.zip"));
     ASSERT_TRUE(Finish(pack) && Finish(junk));
@@ -216,7 +216,7 @@ struct Fetcher : engine::Behaviour {
 } // namespace
 
 TEST_F(HttpFixture, ARoutineAwaitsARequest) {
-    server.Set("/hello", {"HTTP/1.1 200 OK", "hi"});
+    server.Set("/hello", {200, "hi"});
     auto& f = h.runtime.CreateEntity("Fetcher").AddComponent<Fetcher>();
     f.url = server.Url("/hello");
     ASSERT_TRUE(FramesUntil([&] { return f.finished; }));

@@ -7,9 +7,11 @@
 #include <thread>
 #include <vector>
 
-// An HTTP/1.1 server on 127.0.0.1 for the download tests, on threads of its own: one reply per
-// path, and replies that misbehave the ways real networks do.
-class DownloadTestServer {
+namespace engine::testing {
+
+// An HTTP/1.1 server on 127.0.0.1 for tests, on threads of its own: one reply per path (an
+// unknown path is a 404), and replies that misbehave the ways real networks do.
+class TestHttpServer {
 public:
     enum class Mode {
         Normal,  // the whole reply at once
@@ -26,8 +28,8 @@ public:
         bool sendLength = true;  // Content-Length, or a body that ends with the connection
     };
 
-    DownloadTestServer();
-    ~DownloadTestServer();
+    TestHttpServer();
+    ~TestHttpServer();
 
     void Set(const std::string& path, Reply reply);
     std::string Url(const std::string& path) const;
@@ -48,3 +50,5 @@ private:
     std::vector<std::thread> _clients;
     std::thread _thread;
 };
+
+} // namespace engine::testing

@@ -1,10 +1,12 @@
-#include "DownloadTestServer.h"
+#include "engine/testing/TestHttpServer.h"
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace engine::testing {
 namespace {
 
 const char* Reason(int status) {
@@ -28,7 +30,7 @@ bool SendAll(int fd, const char* data, size_t size) {
 
 } // namespace
 
-DownloadTestServer::DownloadTestServer() {
+TestHttpServer::TestHttpServer() {
     _listener = ::socket(AF_INET, SOCK_STREAM, 0);
     int yes = 1;
     ::setsockopt(_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -44,35 +46,35 @@ DownloadTestServer::DownloadTestServer() {
     _thread = std::thread([this] { Serve(); });
 }
 
-DownloadTestServer::~DownloadTestServer() {
+TestHttpServer::~TestHttpServer() {
     _stop = true;
     _thread.join();
     for (auto& t : _clients) t.join();
     ::close(_listener);
 }
 
-void DownloadTestServer::Set(const std::string& path, Reply reply) {
+void TestHttpServer::Set(const std::string& path, Reply reply) {
     std::lock_guard lock(_mutex);
     _replies[path] = std::move(reply);
 }
 
-std::string DownloadTestServer::Url(const std::string& path) const {
+std::string TestHttpServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(_port) + path;
 }
 
-int DownloadTestServer::Requests(const std::string& path) const {
+int TestHttpServer::Requests(const std::string& path) const {
     std::lock_guard lock(_mutex);
     auto it = _requests.find(path);
     return it == _requests.end() ? 0 : it->second;
 }
 
-bool DownloadTestServer::Wait(std::chrono::milliseconds delay) {
+bool TestHttpServer::Wait(std::chrono::milliseconds delay) {
     auto until = std::chrono::steady_clock::now() + delay;
     while (!_stop && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return !_stop;
 }
 
-void DownloadTestServer::Serve() {
+void TestHttpServer::Serve() {
     while (!_stop) {
         pollfd p{_listener, POLLIN, 0};
         if (::poll(&p, 1, 20) <= 0) continue;
@@ -86,7 +88,7 @@ void DownloadTestServer::Serve() {
     }
 }
 
-void DownloadTestServer::Handle(int client) {
+void TestHttpServer::Handle(int client) {
     std::string request;
     char buffer[2048];
     while (request.find("\r\n\r\n") == std::string::npos && !_stop) {
@@ -129,3 +131,5 @@ void DownloadTestServer::Handle(int client) {
         break;
     }
 }
+
+} // namespace engine::testing
