@@ -12,6 +12,8 @@
 #endif
 #include <atomic>
 #include <iostream>
+#include <sstream>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -35,19 +37,27 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
         if (!ctx.buildSettings.empty()) engine::Assets::OverrideText("BuildSetting.json", ctx.buildSettings);
         RegisterAllTypes();
         engine::Log::SetEchoToStderr(false);  // the log goes to the data folder's file
+        auto line = [](int i, const nlohmann::ordered_json& m) {
+            std::ostringstream out;
+            out << "match " << i << " (" << m["scene"].get<std::string>() << "): "
+                << (m["won"].get<bool>() ? "won " : "lost ") << m["scoreText"].get<std::string>() << ", "
+                << m["fireBalls"] << " fire balls, " << m["powerUps"] << " power-ups, "
+                << m["gameSeconds"].get<double>() << " s";
+            return out.str();
+        };
+        // Matches are reported as they end: to standard output for people, and to a terminal's
+        // standard error beside a JSON document.
+        bool progress = json && isatty(STDERR_FILENO);
+        options.onMatch = [&](int i, const nlohmann::ordered_json& m) {
+            if (!json) std::cout << line(i, m) << std::endl;
+            else if (progress) std::fprintf(stderr, "%s\n", line(i, m).c_str());
+        };
         std::string error;
         MatchSimulator simulator(options);
         auto report = simulator.Run(error);
         if (json) {
             std::cout << report.dump() << "\n";
         } else {
-            int i = 0;
-            for (auto& m : report["matches"]) {
-                std::cout << "match " << ++i << " (" << m["scene"].get<std::string>() << "): "
-                          << (m["won"].get<bool>() ? "won " : "lost ") << m["scoreText"].get<std::string>()
-                          << ", " << m["fireBalls"] << " fire balls, " << m["powerUps"] << " power-ups, "
-                          << m["gameSeconds"].get<double>() << " s\n";
-            }
             double game = report["gameSeconds"], wall = report["wallSeconds"];
             std::cout << "game time " << game << " s in " << wall << " s: " << (wall > 0 ? game / wall : 0)
                       << " times real time\n";

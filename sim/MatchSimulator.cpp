@@ -147,6 +147,7 @@ Json MatchSimulator::Run(std::string& error) {
             totalGame += seconds;
             m["gameSeconds"] = seconds;
             m["prefs"] = SavedState();
+            if (_options.onMatch) _options.onMatch(int(matches.size()) + 1, m);
             matches.push_back(std::move(m));
             watch = MatchWatch{};
         };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -14,6 +15,8 @@ public:
         std::string dataDir;          // empty: a fresh in-memory store and a scratch folder
         float step = 1.0f / 60.0f;
         double matchGameSecondsLimit = 1800;  // a match still running after this is a fault
+        // Hears each match as it ends (progress on long runs).
+        std::function<void(int index, const nlohmann::ordered_json& match)> onMatch;
     };
 
     explicit MatchSimulator(Options options) : _options(std::move(options)) {}
