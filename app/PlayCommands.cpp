@@ -73,7 +73,7 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
         MatchSimulator simulator(options);
         auto report = simulator.Run(error);
         if (json) {
-            std::cout << report.dump() << "\n";
+            std::cout << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         } else {
             double game = report["gameSeconds"], wall = report["wallSeconds"];
             std::cout << "game time " << game << " s in " << wall << " s: " << (wall > 0 ? game / wall : 0)
