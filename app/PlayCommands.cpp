@@ -79,6 +79,8 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
     auto* play = app.add_subcommand("play", "The game");
     static double seconds = 0;
     play->add_option("--seconds", seconds, "Stop after this many seconds (0: run until interrupted)");
+    static bool console = false;
+    play->add_flag("--console", console, "Show the developer console's window");
     play->callback([&ctx] {
         engine::Application::Init(ctx.dataDir);
         if (!ctx.buildSettings.empty()) engine::Assets::OverrideText("BuildSetting.json", ctx.buildSettings);
@@ -94,6 +96,7 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         runtime.AddSystem(input);
         runtime.AddSystem(physics);
         runtime.AddSystem(http);
+        if (ConsoleWindowWanted(console)) AddConsoleWindow(runtime);
         if (!runtime.LoadScene(0)) {
             ctx.exitCode = 1;
             return;

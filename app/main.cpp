@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     AddCryptCommands(app, ctx);
     AddServiceCommands(app, ctx);
     AddToolCommands(app, ctx);
+    AddConsoleCommands(app, ctx);
 
     // `tennis` alone, or with only global options, plays.
     std::vector<std::string> args(argv + 1, argv + argc);
