@@ -2,10 +2,7 @@
 #include "app/TypeRegistration.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/input/InputSystem.h"
-#include "engine/net/HttpSystem.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/host/GameHost.h"
 #include "engine/platform/Application.h"
 #ifdef TENNIS_WITH_SIM
 #include "sim/MatchSimulator.h"
@@ -52,9 +49,9 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
             if (!json) std::cout << line(i, m) << std::endl;
             else if (progress) std::fprintf(stderr, "%s\n", line(i, m).c_str());
         };
-        std::string error;
         MatchSimulator simulator(options);
-        auto report = simulator.Run(error);
+        auto run = simulator.Run();
+        const auto& report = simulator.report();
         if (json) {
             std::cout << report.dump() << "\n";
         } else {
@@ -62,8 +59,8 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
             std::cout << "game time " << game << " s in " << wall << " s: " << (wall > 0 ? game / wall : 0)
                       << " times real time\n";
         }
-        if (!error.empty()) {
-            std::fprintf(stderr, "tennis sim: %s\n", error.c_str());
+        if (!run) {
+            std::fprintf(stderr, "tennis sim: %s\n", run.error().c_str());
             ctx.exitCode = 1;
         }
     });
@@ -87,35 +84,26 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
 
-        engine::Runtime runtime;
-        engine::InputSystem input;
-        engine::PhysicsWorld physics;
-        engine::HttpSystem http;
-        runtime.AddSystem(input);
-        runtime.AddSystem(physics);
-        runtime.AddSystem(http);
-        if (!runtime.LoadScene(0)) {
+        engine::GameHost host;
+        if (auto loaded = host.LoadFirstScene(); !loaded) {
+            std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());
             ctx.exitCode = 1;
             return;
         }
         using clock = std::chrono::steady_clock;
-        auto start = clock::now(), last = start;
+        auto start = clock::now();
         const auto frame = std::chrono::microseconds(16667);
-        while (!stopRequested && !runtime.quitDelivered()) {
+        while (!stopRequested && !host.runtime().quitDelivered()) {
             auto now = clock::now();
-            runtime.Frame(std::chrono::duration<float>(now - last).count());
-            last = now;
+            if (auto stepped = host.Frame(); !stepped) {
+                std::fprintf(stderr, "tennis play: %s\n", stepped.error().c_str());
+                ctx.exitCode = 1;
+                break;
+            }
             if (seconds > 0 && std::chrono::duration<double>(now - start).count() >= seconds) break;
             std::this_thread::sleep_until(now + frame);
         }
-        if (!runtime.quitDelivered()) {
-            runtime.Quit();
-            runtime.Frame(0);
-        }
-        runtime.Shutdown();
-        runtime.RemoveSystem(http);
-        runtime.RemoveSystem(physics);
-        runtime.RemoveSystem(input);
+        host.Shutdown();
     });
     AddSimCommand(app, ctx);
 }
