@@ -24,5 +24,13 @@ namespace engine { class Runtime; }
 bool ConsoleWindowWanted(bool requested);
 void AddConsoleWindow(engine::Runtime& runtime);
 
+// A number option checked where it enters: written plainly (no spaces), finite, and within
+// [min, max]; CLI11's own range check lets NaN through.
+CLI::Validator FiniteRange(double min, double max);
+
+// Puts the document of --build-settings in place of the asset's own once it reads as a JSON
+// object; otherwise says why in one line and returns false.
+bool UseBuildSettings(const AppContext& ctx, const char* command);
+
 // A subcommand whose feature is not built yet: says so and exits 2.
 void AddNotBuilt(CLI::App& app, AppContext& ctx, const std::string& name, const std::string& description);

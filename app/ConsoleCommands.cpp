@@ -5,9 +5,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/InputSystem.h"
-#include "engine/net/HttpSystem.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/host/GameHost.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
 #include <cmath>
@@ -29,9 +27,12 @@ struct ConsoleOptions {
 constexpr float kStartUpSeconds = 0.2f;
 constexpr float kFrame = 1.0f / 60;
 
-void RunFrames(engine::Runtime& runtime, double seconds) {
+// Fixed frames, counted rather than timed, so a paused game cannot keep the run going.
+engine::Result<void> RunFrames(engine::GameHost& host, double seconds) {
     long frames = long(std::ceil(seconds / kFrame - 1e-6));
-    for (long i = 0; i < frames && !runtime.quitDelivered(); ++i) runtime.Frame(kFrame);
+    for (long i = 0; i < frames && !host.runtime().quitDelivered(); ++i)
+        if (auto stepped = host.Frame(); !stepped) return stepped;
+    return {};
 }
 
 // The log file's lines written since `offset`: every thread's, in the order written.
@@ -64,51 +65,36 @@ void AddConsoleCommands(CLI::App& app, AppContext& ctx) {
     auto* cmd = app.add_subcommand("console", "Run developer-console commands in the headless game");
     static ConsoleOptions options;
     cmd->add_option("--run-seconds", options.runSeconds, "Game seconds to keep running after the commands")
-        ->check(CLI::Range(0.0, 86400.0));
+        ->check(FiniteRange(0, 86400));
     cmd->add_flag("--log", options.log, "Then print every engine log line of the run");
     cmd->add_option("command", options.commands, "Command lines, run in order")->required();
     cmd->callback([&ctx] {
+        if (!UseBuildSettings(ctx, "console")) return void(ctx.exitCode = 1);
         engine::Application::Init(ctx.dataDir);
-        if (!ctx.buildSettings.empty()) engine::Assets::OverrideText("BuildSetting.json", ctx.buildSettings);
         RegisterAllTypes();
         engine::Log::SetEchoToStderr(false);  // standard output holds the replies, then the log
         std::string logPath = engine::Application::persistentDataPath() + "/tennis.log";
         std::error_code ec;
         std::uintmax_t logStart = std::filesystem::exists(logPath, ec) ? std::filesystem::file_size(logPath, ec) : 0;
 
-        engine::Runtime runtime;
-        engine::InputSystem input;
-        engine::PhysicsWorld physics;
-        engine::HttpSystem http;
-        runtime.AddSystem(input);
-        runtime.AddSystem(physics);
-        runtime.AddSystem(http);
+        engine::GameHost host({.fixedStep = kFrame});
         // The window, undrawn, registers the commands and captures the log as on a device.
-        runtime.CreateEntity("GM Console").AddComponent<Quill::GMConsole::GMCommandMobileConsole>();
-        const auto& scenes = runtime.buildList();
-        std::string loadError = scenes.empty() ? "the build list is empty" : runtime.LoadSceneNow(scenes[0]);
-        bool loaded = loadError.empty();
-        if (loaded) {
-            RunFrames(runtime, kStartUpSeconds);
+        host.runtime().CreateEntity("GM Console").AddComponent<Quill::GMConsole::GMCommandMobileConsole>();
+        engine::Result<void> run = host.LoadFirstScene();
+        if (run) run = RunFrames(host, kStartUpSeconds);
+        if (run) {
             for (const std::string& line : options.commands) {
                 std::string reply = Quill::GMConsole::ConsoleCommands::ExecuteCommand(line);
                 std::cout << reply << "\n";
                 if (reply.rfind("ERROR: ", 0) == 0) ctx.exitCode = 1;
             }
             std::cout.flush();
-            RunFrames(runtime, options.runSeconds);
+            run = RunFrames(host, options.runSeconds);
         }
-        if (!runtime.quitDelivered()) {
-            runtime.Quit();
-            runtime.Frame(0);
-        }
-        runtime.Shutdown();
-        runtime.RemoveSystem(http);
-        runtime.RemoveSystem(physics);
-        runtime.RemoveSystem(input);
+        host.Shutdown();
         engine::Log::SetEchoToStderr(true);
-        if (!loaded) {
-            std::fprintf(stderr, "tennis console: the first scene did not load: %s\n", loadError.c_str());
+        if (!run) {
+            std::fprintf(stderr, "tennis console: %s\n", run.error().c_str());
             ctx.exitCode = 1;
         }
         if (options.log)

@@ -55,8 +55,8 @@ out=$("$tennis" --data-dir "$data" console help 2>/dev/null) || fail "console he
   fail "console help printed '$out'"
 out=$("$tennis" --data-dir "$data" console --log --run-seconds 0.5 checkquality 2>/dev/null) || fail "console --log failed"
 echo "$out" | grep -qx "\[Log\] Execute:checkquality" || fail "console --log does not print the run's log: '$out'"
-expect 105 "" -- console --run-seconds -1 help
-expect 106 "" -- console
+expect 2 "" -- console --run-seconds -1 help
+expect 2 "" -- console
 
 # The simulator: every match ends at 8 points for one side, and one seed gives one report.
 a=$("$tennis" --data-dir "$data/sim-a" sim --matches 2 --seed 4 --skill 0.7 --json) || fail "sim failed"
