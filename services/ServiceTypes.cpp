@@ -1,5 +1,6 @@
 #include "services/ServiceTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "services/ads/AdHelper.h"
 #include "services/analytics/AnalyticService.h"
 #include "services/analytics/AppsFlyerService.h"
 #include "services/analytics/UserPropertiesTracker.h"
@@ -20,6 +21,7 @@ void RegisterServiceTypes() {
     r.Add<UserPropertiesTracker>("UserPropertiesTracker");
     r.Add<AnalyticService>("AnalyticService");
     r.Add<IAPService>("IAPService");
+    r.Add<AdHelper>("AdHelper");
     r.Add<DoOnMainThread>("DoOnMainThread");
     r.Add<MessageBus>("MessageBus");
     r.Add<GlobalData>("GlobalData");
