@@ -2,12 +2,9 @@
 #include "app/TypeRegistration.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/host/GameHost.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
-#include "engine/core/Runtime.h"
-#include "engine/input/InputSystem.h"
-#include "engine/net/HttpSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #ifdef TENNIS_WITH_SIM
 #include "sim/MatchSimulator.h"
@@ -24,6 +21,7 @@
 namespace {
 std::atomic<bool> stopRequested{false};
 void OnSignal(int) { stopRequested = true; }
+} // namespace
 
 // A document named on the command line is used only when it can be: checked before anything
 // starts, and a failure is one line naming the file (and where it stops parsing).
@@ -39,6 +37,8 @@ bool UseBuildSettings(const AppContext& ctx, const char* command) {
     engine::Assets::OverrideText("BuildSetting.json", ctx.buildSettings);
     return true;
 }
+
+namespace {
 
 #ifdef TENNIS_WITH_SIM
 void AddSimCommand(CLI::App& app, AppContext& ctx) {
@@ -69,9 +69,9 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
             if (!json) std::cout << line(i, m) << std::endl;
             else if (progress) std::fprintf(stderr, "%s\n", line(i, m).c_str());
         };
-        std::string error;
         MatchSimulator simulator(options);
-        auto report = simulator.Run(error);
+        auto run = simulator.Run();
+        const auto& report = simulator.report();
         if (json) {
             std::cout << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         } else {
@@ -79,8 +79,8 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
             std::cout << "game time " << game << " s in " << wall << " s: " << (wall > 0 ? game / wall : 0)
                       << " times real time\n";
         }
-        if (!error.empty()) {
-            std::fprintf(stderr, "tennis sim: %s\n", error.c_str());
+        if (!run) {
+            std::fprintf(stderr, "tennis sim: %s\n", run.error().c_str());
             ctx.exitCode = 1;
         }
     });
@@ -97,6 +97,8 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
     static double seconds = 0;
     play->add_option("--seconds", seconds, "Stop after this many seconds (0: run until interrupted)")
         ->check(FiniteRange(0, 1e7));
+    static bool console = false;
+    play->add_flag("--console", console, "Show the developer console's window");
     play->callback([&ctx] {
         if (!UseBuildSettings(ctx, "play")) return void(ctx.exitCode = 1);
         engine::Application::Init(ctx.dataDir);
@@ -105,41 +107,27 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
 
-        engine::Runtime runtime;
-        engine::InputSystem input;
-        engine::PhysicsWorld physics;
-        engine::HttpSystem http;
-        runtime.AddSystem(input);
-        runtime.AddSystem(physics);
-        runtime.AddSystem(http);
-        bool loaded = runtime.LoadScene(0);
+        engine::GameHost host;
+        if (ConsoleWindowWanted(console)) AddConsoleWindow(host.runtime());
+        if (auto loaded = host.LoadFirstScene(); !loaded) {
+            std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());
+            ctx.exitCode = 1;
+            return;
+        }
         using clock = std::chrono::steady_clock;
-        auto start = clock::now(), last = start;
+        auto start = clock::now();
         const auto frame = std::chrono::microseconds(16667);
-        bool first = true;
-        while (loaded && !stopRequested && !runtime.quitDelivered()) {
+        while (!stopRequested && !host.runtime().quitDelivered()) {
             auto now = clock::now();
-            runtime.Frame(std::chrono::duration<float>(now - last).count());
-            last = now;
-            // The first scene is applied in the first frame; without it there is no game.
-            if (first && !runtime.lastLoadError().empty()) {
-                std::fprintf(stderr, "tennis play: %s\n", runtime.lastLoadError().c_str());
-                loaded = false;
+            if (auto stepped = host.Frame(); !stepped) {
+                std::fprintf(stderr, "tennis play: %s\n", stepped.error().c_str());
+                ctx.exitCode = 1;
                 break;
             }
-            first = false;
             if (seconds > 0 && std::chrono::duration<double>(now - start).count() >= seconds) break;
             std::this_thread::sleep_until(now + frame);
         }
-        if (!runtime.quitDelivered()) {
-            runtime.Quit();
-            runtime.Frame(0);
-        }
-        runtime.Shutdown();
-        runtime.RemoveSystem(http);
-        runtime.RemoveSystem(physics);
-        runtime.RemoveSystem(input);
-        if (!loaded) ctx.exitCode = 1;
+        host.Shutdown();
     });
     AddSimCommand(app, ctx);
 }

@@ -48,6 +48,7 @@ void Runtime::Frame(float realDelta) {
     Time::Advance(realDelta, maximumDeltaTime);
 
     // 1. A load asked for during the previous frame.
+    _lastLoadError.clear();
     ApplyPendingLoad();
     if (_firstFrame) {
         _firstFrame = false;
