@@ -155,6 +155,24 @@ listing=$("$tennis" --data-dir "$data/texts" prefs list)
 [ "$(echo "$listing" | wc -l)" = 3 ] || fail "a key with a line break breaks the listing: $listing"
 echo "$listing" | grep -qF 'two\nlines (string) = tab\there\x1b[2J' || fail "control characters are not escaped: $listing"
 
+# JSON nested 100,000 deep in the stand-ins' settings and in a record line: a warning, and the
+# command goes on.
+mkdir -p "$data/deep/sdk" "$data/deep-records/sdk"
+deep=$(printf '%100000s' '' | tr ' ' '[')
+echo "$deep" >"$data/deep/sdk/settings.json"
+printf '{"call": "logEvent", "name": "first"}\n{"call": %s\n{"call": "logEvent", "name": "last"}\n' "$deep" \
+  >"$data/deep-records/sdk/analytics.jsonl"
+timeout -s KILL 60 "$tennis" --data-dir "$data/deep" play --seconds 0.2 >/dev/null 2>"$data/stderr"; rc=$?
+[ "$rc" = 0 ] || fail "play with deeply nested stand-in settings exited $rc"
+grep -q "settings.json: JSON nested deeper than" "$data/stderr" || fail "no warning for deeply nested settings"
+out=$(timeout -s KILL 60 "$tennis" --data-dir "$data/deep-records" analytics --json); rc=$?
+[ "$rc" = 0 ] || fail "analytics with a deeply nested record line exited $rc"
+echo "$out" | python3 -c '
+import json, sys
+names = [e["name"] for e in json.load(sys.stdin)["backends"]["firebase"]]
+assert names[0] == "first" and names[-1] == "last", names
+' || fail "analytics does not skip the deeply nested line alone: $out"
+
 # A stand-in told to wait for weeks does not hold the game: --seconds ends it, and so do
 # SIGINT and SIGTERM. (Generous watchdogs: these check that it ends, not how fast.)
 mkdir -p "$data/slow/sdk"
