@@ -155,6 +155,12 @@ listing=$("$tennis" --data-dir "$data/texts" prefs list)
 [ "$(echo "$listing" | wc -l)" = 3 ] || fail "a key with a line break breaks the listing: $listing"
 echo "$listing" | grep -qF 'two\nlines (string) = tab\there\x1b[2J' || fail "control characters are not escaped: $listing"
 
+# The game goes on when its data folder cannot be used, and says once that progress is not kept.
+timeout -s KILL 60 "$tennis" --data-dir "$data/afile" play --seconds 0.3 >/dev/null 2>"$data/stderr"; rc=$?
+[ "$rc" = 0 ] || fail "play on a data folder that is a file exited $rc"
+[ "$(grep -c "progress will not be kept" "$data/stderr")" = 1 ] ||
+  fail "play on a data folder that is a file does not say once that progress is not kept"
+
 # JSON nested 100,000 deep in the stand-ins' settings and in a record line: a warning, and the
 # command goes on.
 mkdir -p "$data/deep/sdk" "$data/deep-records/sdk"
