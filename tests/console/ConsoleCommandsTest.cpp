@@ -110,6 +110,22 @@ TEST_F(Commands, UnknownNamesAreNamedAsTyped) {
     EXPECT_THROW(ConsoleCommands::Execute("Frobnicate"), ConsoleCommandException);
 }
 
+TEST_F(Commands, NestedCommandsRunInsideOutUpToADepthLimit) {
+    auto nested = [](int depth) {
+        std::string line = "help nosuch";
+        for (int i = 0; i < depth; ++i) line = "help [" + line + "]";
+        return line;
+    };
+    EXPECT_EQ(ConsoleCommands::ExecuteCommand(nested(2)),
+              "Command \"Command \"Command \"nosuch\" not found.\" not found.\" not found.");
+    EXPECT_EQ(ConsoleCommands::ExecuteCommand(nested(ConsoleCommands::kMaxNesting)).rfind("Command \"", 0), 0u);
+    EXPECT_EQ(ConsoleCommands::ExecuteCommand(nested(ConsoleCommands::kMaxNesting + 1)),
+              "ERROR: Commands nested deeper than 32 levels");
+    EXPECT_EQ(ConsoleCommands::ExecuteCommand(std::string(100000, '[') + "help" + std::string(100000, ']')),
+              "ERROR: Commands nested deeper than 32 levels");
+    EXPECT_EQ(ConsoleCommands::ExecuteCommand("checkquality"), "Fantastic (5)");  // the count starts afresh
+}
+
 TEST_F(Commands, ExecuteCommandLogsTheLineFirst) {
     h.ClearLog();
     ConsoleCommands::ExecuteCommand("quality 2");
