@@ -31,6 +31,7 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 } // namespace
 
 void InHouseCrossPromotionHelper::Fields(engine::FieldVisitor& f) {
+    f.Type("InHouseCrossPromotionHelper");
     f("isShowLog", isShowLog);
     f("iosSecretKey", iosSecretKey);
     f("androidSecretKey", androidSecretKey);
