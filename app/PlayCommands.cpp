@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "app/TypeRegistration.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -91,9 +92,11 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         engine::InputSystem input;
         engine::PhysicsWorld physics;
         engine::HttpSystem http;
+        engine::AnimationSystem animation;
         runtime.AddSystem(input);
         runtime.AddSystem(physics);
         runtime.AddSystem(http);
+        runtime.AddSystem(animation);
         if (!runtime.LoadScene(0)) {
             ctx.exitCode = 1;
             return;
@@ -113,6 +116,7 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
             runtime.Frame(0);
         }
         runtime.Shutdown();
+        runtime.RemoveSystem(animation);
         runtime.RemoveSystem(http);
         runtime.RemoveSystem(physics);
         runtime.RemoveSystem(input);

@@ -1,4 +1,5 @@
 #include "sim/MatchSimulator.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -110,9 +111,11 @@ Json MatchSimulator::Run(std::string& error) {
         engine::InputSystem input(&bot);
         engine::PhysicsWorld physics;
         engine::HttpSystem http;
+        engine::AnimationSystem animation;
         runtime.AddSystem(input);
         runtime.AddSystem(physics);
         runtime.AddSystem(http);
+        runtime.AddSystem(animation);
 
         MatchWatch watch;
         bool wantNext = true;  // load the match scene before the next frame
@@ -196,6 +199,7 @@ Json MatchSimulator::Run(std::string& error) {
             }
         }
         runtime.Shutdown();
+        runtime.RemoveSystem(animation);
         runtime.RemoveSystem(http);
         runtime.RemoveSystem(physics);
         runtime.RemoveSystem(input);

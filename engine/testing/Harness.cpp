@@ -29,6 +29,7 @@ Harness::Harness(uint64_t seed, std::unique_ptr<PreferenceStore> store) : _input
     Input::Reset();
     PlayerPrefs::Use(store ? std::move(store) : std::make_unique<MemoryPreferenceStore>());
     runtime.AddSystem(_inputSystem);
+    runtime.AddSystem(_animationSystem);
     const char* echo = std::getenv("TENNIS_TEST_LOG");
     Log::SetEchoToStderr(echo && *echo == '1');
     _hook = Log::AddHook([this](const std::string& text, const std::string&, LogType type) { _log.push_back({text, type}); });

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -54,6 +55,7 @@ public:
 
 private:
     InputSystem _inputSystem;
+    AnimationSystem _animationSystem;
     std::vector<std::unique_ptr<FrameSystem>> _systems;
     std::vector<LogLine> _log;
     int _hook = 0;
