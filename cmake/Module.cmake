@@ -3,9 +3,10 @@
 function(tennis_module name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
-    # A module whose first source has not been written yet still links.
+    # A module whose first source has not been written yet still links. Written only when
+    # missing, so a configure does not make every binary that links the module relink.
     set(sources "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
-    file(WRITE ${sources} "")
+    file(CONFIGURE OUTPUT ${sources} CONTENT "")
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
@@ -22,5 +23,7 @@ function(tennis_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TENNIS_ASSET_DIR="${TENNIS_ASSET_DIR}"
     TENNIS_BINARY_DIR="${CMAKE_BINARY_DIR}" TENNIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Each test carries its binary's name as a label, so a preset can run the tests of the
+  # binaries it builds.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${name})
 endfunction()

@@ -13,9 +13,15 @@ namespace engine {
 // process being killed. Reads come from a copy in memory.
 class SqlitePreferenceStore : public PreferenceStore {
 public:
+    // How long a write waits for another process's write before it fails.
+    static constexpr int kBusyTimeoutMs = 10000;
+
     explicit SqlitePreferenceStore(const std::string& path);
     ~SqlitePreferenceStore() override;
     bool ok() const { return _db != nullptr; }
+    // Opened on a file that this user may not write: reads work, writes fail.
+    bool readOnly() const { return _readOnly; }
+    // Why the store could not be opened, or why the last write failed.
     const std::string& error() const { return _error; }
 
     std::optional<Value> Get(const std::string& key) const override;
@@ -25,12 +31,13 @@ public:
     std::vector<std::pair<std::string, Value>> All() const override { return {_cache.begin(), _cache.end()}; }
 
 private:
-    bool Exec(const char* sql);
+    int Exec(const char* sql);  // an SQLite result code; _error says why on failure
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     std::map<std::string, Value> _cache;
     std::string _error;
+    bool _readOnly = false;
 };
 
 } // namespace engine
