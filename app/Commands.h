@@ -1,5 +1,6 @@
 #pragma once
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <string>
 
 // What the global options say, shared by every subcommand.
@@ -16,6 +17,10 @@ void AddContentCommands(CLI::App& app, AppContext& ctx);  // midi, notes, conten
 void AddCryptCommands(CLI::App& app, AppContext& ctx);    // crypt
 void AddServiceCommands(CLI::App& app, AppContext& ctx);  // analytics
 void AddToolCommands(CLI::App& app, AppContext& ctx);     // console, timeserver, screenshot
+
+// `tennis screenshot`; and the windowed game of `tennis play` (its exit code).
+void AddScreenshotCommand(CLI::App& app, AppContext& ctx);
+int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, const std::atomic<bool>& stop);
 
 // A subcommand whose feature is not built yet: says so and exits 2.
 void AddNotBuilt(CLI::App& app, AppContext& ctx, const std::string& name, const std::string& description);

@@ -3,5 +3,5 @@
 void AddToolCommands(CLI::App& app, AppContext& ctx) {
     AddNotBuilt(app, ctx, "console", "Run developer-console commands without a window");
     AddNotBuilt(app, ctx, "timeserver", "The time endpoint the daily reward asks");
-    AddNotBuilt(app, ctx, "screenshot", "Render a scene to a PNG");
+    AddScreenshotCommand(app, ctx);
 }
