@@ -18,9 +18,16 @@ void AddCryptCommands(CLI::App& app, AppContext& ctx);    // crypt
 void AddServiceCommands(CLI::App& app, AppContext& ctx);  // analytics
 void AddToolCommands(CLI::App& app, AppContext& ctx);     // console, timeserver, screenshot
 
+// Uses --build-settings when the document is a readable JSON object; else says why and is false.
+bool UseBuildSettings(const AppContext& ctx, const char* command);
+
 // `tennis screenshot`; and the windowed game of `tennis play` (its exit code).
 void AddScreenshotCommand(CLI::App& app, AppContext& ctx);
 int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, const std::atomic<bool>& stop);
+
+// A number option checked where it enters: written plainly (no spaces), finite, and within
+// [min, max]; CLI11's own range check lets NaN through.
+CLI::Validator FiniteRange(double min, double max);
 
 // A subcommand whose feature is not built yet: says so and exits 2.
 void AddNotBuilt(CLI::App& app, AppContext& ctx, const std::string& name, const std::string& description);

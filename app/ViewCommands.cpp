@@ -4,10 +4,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/InputSystem.h"
+#include "engine/host/GameHost.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/net/HttpSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/CanvasInput.h"
 #include "engine/ui/GuiSystem.h"
@@ -25,42 +23,26 @@
 
 namespace {
 
-// The systems of a windowed run, added in the order the frame uses them.
+// A game in a window: the host with the view, the interface's pointer and the Gui windows.
 struct WindowedGame {
-    engine::Runtime runtime;
     render::RenderSystem view;
-    engine::InputSystem input;
-    engine::PhysicsWorld physics;
-    engine::HttpSystem http;
     std::unique_ptr<engine::GuiSystem> gui;
-    std::unique_ptr<engine::CanvasInput> canvasInput;
+    std::unique_ptr<engine::CanvasInput> pointer;
+    std::unique_ptr<engine::GameHost> host;
 
-    bool Start(const render::Window::Options& options, engine::InputSource& pointer, const std::string& scene,
-               std::string& error) {
-        if (!view.Open(options, error)) return false;
+    engine::Result<void> Start(const render::Window::Options& options, engine::InputSource& source, float fixedStep,
+                               const std::string& scene) {
+        std::string error;
+        if (!view.Open(options, error)) return engine::Failure{error};
         gui = std::make_unique<engine::GuiSystem>(view.gui());
-        canvasInput = std::make_unique<engine::CanvasInput>(pointer);
-        input.SetSource(canvasInput.get());
-        runtime.AddSystem(input);
-        runtime.AddSystem(physics);
-        runtime.AddSystem(http);
-        runtime.AddSystem(*gui);
-        runtime.AddSystem(view);
-        bool loaded = scene.empty() ? runtime.LoadScene(0) : runtime.LoadScene(scene);
-        if (!loaded) error = "no scene '" + (scene.empty() ? std::string("0") : scene) + "' in the build list";
-        return loaded;
+        pointer = std::make_unique<engine::CanvasInput>(source);
+        host = std::make_unique<engine::GameHost>(engine::GameHost::Options{.input = pointer.get(), .fixedStep = fixedStep});
+        host->AddSystem(*gui);
+        host->AddSystem(view);
+        return scene.empty() ? host->LoadFirstScene() : host->LoadFirstScene(scene);
     }
-    void Stop() {
-        if (!runtime.quitDelivered()) {
-            runtime.Quit();
-            runtime.Frame(0);
-        }
-        runtime.Shutdown();
-        runtime.RemoveSystem(view);
-        runtime.RemoveSystem(*gui);
-        runtime.RemoveSystem(http);
-        runtime.RemoveSystem(physics);
-        runtime.RemoveSystem(input);
+    ~WindowedGame() {
+        if (host) host->Shutdown();
     }
 };
 
@@ -80,23 +62,23 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, const std:
     options.vsync = benchFrames == 0;
     auto startedAt = std::chrono::steady_clock::now();
     WindowedGame game;
-    std::string error;
-    if (!game.Start(options, game.view.input(), {}, error)) {
-        std::fprintf(stderr, "tennis play: %s (--headless runs without a window)\n", error.c_str());
-        game.Stop();
+    // A bench run steps fixed frames so every run draws the same game.
+    if (auto started = game.Start(options, game.view.input(), benchFrames > 0 ? 1.0f / 60.0f : 0.0f, {}); !started) {
+        std::fprintf(stderr, "tennis play: %s (--headless runs without a window)\n", started.error().c_str());
         return 1;
     }
     using clock = std::chrono::steady_clock;
-    auto last = clock::now();
     std::vector<double> frameMs;
     double firstFrame = -1;
     std::clock_t cpuStart = std::clock();
-    while (!stop && !game.view.input().quitRequested() && !game.runtime.quitDelivered()) {
+    int exitCode = 0;
+    while (!stop && !game.view.input().quitRequested() && !game.host->runtime().quitDelivered()) {
         auto now = clock::now();
-        // A bench run steps fixed frames so every run draws the same game.
-        float dt = benchFrames > 0 ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
-        last = now;
-        game.runtime.Frame(dt);
+        if (auto stepped = game.host->Frame(); !stepped) {
+            std::fprintf(stderr, "tennis play: %s\n", stepped.error().c_str());
+            exitCode = 1;
+            break;
+        }
         auto done = clock::now();
         if (firstFrame < 0) firstFrame = std::chrono::duration<double>(done - startedAt).count();
         if (benchFrames > 0) {
@@ -106,7 +88,7 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, const std:
         if (seconds > 0 && std::chrono::duration<double>(done - startedAt).count() >= seconds) break;
     }
     double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    game.Stop();
+    game.host->Shutdown();
     if (benchFrames > 0 && !frameMs.empty()) {
         double total = 0;
         for (double f : frameMs) total += f;
@@ -118,7 +100,7 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, const std:
                     frameMs.size(), 1000.0 * double(frameMs.size()) / total, pct(0.5), pct(0.99),
                     cpu > 0 ? double(frameMs.size()) / cpu : 0.0, firstFrame);
     }
-    return 0;
+    return exitCode;
 }
 
 void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
@@ -132,6 +114,7 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
     shot->add_option("--out", out, "The PNG to write")->required();
     shot->add_option("--size", size, "Picture size, WIDTHxHEIGHT");
     shot->callback([&ctx] {
+        if (!UseBuildSettings(ctx, "screenshot")) return void(ctx.exitCode = 1);
         int w = 0, h = 0;
         if (!ParseSize(size, w, h)) {
             std::fprintf(stderr, "tennis screenshot: --size '%s' is not WIDTHxHEIGHT between 16 and 8192\n", size.c_str());
@@ -146,7 +129,6 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         } else {
             engine::Application::Init(ctx.dataDir);
         }
-        if (!ctx.buildSettings.empty()) engine::Assets::OverrideText("BuildSetting.json", ctx.buildSettings);
         engine::Log::SetEchoToStderr(false);
         RegisterAllTypes();
         engine::ScriptedInput still;
@@ -165,20 +147,24 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         options.height = h;
         options.visible = false;
         options.resizable = false;
-        WindowedGame game;
-        std::string error;
-        if (!game.Start(options, *pointer, scene, error)) {
-            std::fprintf(stderr, "tennis screenshot: %s\n", error.c_str());
-            game.Stop();
-            ctx.exitCode = 1;
-            return;
+        std::shared_ptr<engine::Texture2D> picture;
+        {
+            WindowedGame game;
+            if (auto started = game.Start(options, *pointer, 1.0f / 60.0f, scene); !started) {
+                std::fprintf(stderr, "tennis screenshot: %s\n", started.error().c_str());
+                ctx.exitCode = 1;
+                return;
+            }
+            for (int i = 0; i < frames; ++i) {
+                if (i == frames - 1) game.view.CaptureNextFrame();
+                if (auto stepped = game.host->Frame(); !stepped) {
+                    std::fprintf(stderr, "tennis screenshot: %s\n", stepped.error().c_str());
+                    ctx.exitCode = 1;
+                    return;
+                }
+            }
+            picture = game.view.TakeCapture();
         }
-        for (int i = 0; i < frames; ++i) {
-            if (i == frames - 1) game.view.CaptureNextFrame();
-            game.runtime.Frame(1.0f / 60.0f);
-        }
-        auto picture = game.view.TakeCapture();
-        game.Stop();
         std::error_code ec;
         if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
         if (!picture) {
