@@ -65,12 +65,13 @@ void main() {
     vec4 base = vColor;
     if (uTextured == 1) base *= texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec3 view = normalize(uCameraPosition - vWorld);
+    // Two-sided: a surface seen from behind is lit as its other side, whatever the winding.
+    if (dot(n, view) < 0.0) n = -n;
     // Wrapped diffuse keeps the shaded side soft rather than black.
     float diffuse = max((dot(n, uLightDirection) + 0.35) / 1.35, 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 color = base.rgb * (ambient + uLightColor * diffuse);
-    vec3 view = normalize(uCameraPosition - vWorld);
     color += pow(1.0 - max(dot(n, view), 0.0), 3.0) * 0.08;  // a faint rim, for rounder shapes
     float d = length(vWorld - uCameraPosition) * uFogDensity;
     color = mix(color, uFogColor, 1.0 - exp(-d * d));

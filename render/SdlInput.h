@@ -7,7 +7,8 @@ namespace render {
 // The window's pointer: the mouse's left button is the finger, and a touch screen's first
 // finger counts too. Each Poll pumps the window's events first (ImGui sees them as well, and
 // keeps the presses it takes for its own windows). Positions are mapped from the window to
-// the game's reference screen through the viewport.
+// the game's reference screen through the viewport. A click shorter than a frame still shows
+// as one frame held, then released.
 class SdlInput : public engine::InputSource {
 public:
     engine::PointerState Poll() override;
@@ -19,6 +20,7 @@ private:
     glm::vec2 _window{0};  // last pointer position in window pixels
     bool _mouseHeld = false, _fingerHeld = false;
     bool _quit = false;
+    bool _releaseLater = false;  // a click that began and ended between two frames
 };
 
 } // namespace render
