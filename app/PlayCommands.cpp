@@ -21,6 +21,24 @@
 namespace {
 std::atomic<bool> stopRequested{false};
 void OnSignal(int) { stopRequested = true; }
+} // namespace
+
+// A document named on the command line is used only when it can be: checked before anything
+// starts, and a failure is one line naming the file (and where it stops parsing).
+bool UseBuildSettings(const AppContext& ctx, const char* command) {
+    if (ctx.buildSettings.empty()) return true;
+    std::string error;
+    auto document = engine::OutsideJson::ReadFile(ctx.buildSettings, engine::OutsideFile::kMaxSettingsBytes, error);
+    if (document && !document->is_object()) error = ctx.buildSettings + ": not a JSON object";
+    if (!document || !document->is_object()) {
+        std::fprintf(stderr, "tennis %s: %s\n", command, error.c_str());
+        return false;
+    }
+    engine::Assets::OverrideText("BuildSetting.json", ctx.buildSettings);
+    return true;
+}
+
+namespace {
 
 #ifdef TENNIS_WITH_SIM
 void AddSimCommand(CLI::App& app, AppContext& ctx) {
@@ -74,21 +92,6 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
 #endif
 } // namespace
 
-// A document named on the command line is used only when it can be: checked before anything
-// starts, and a failure is one line naming the file (and where it stops parsing).
-bool UseBuildSettings(const AppContext& ctx, const char* command) {
-    if (ctx.buildSettings.empty()) return true;
-    std::string error;
-    auto document = engine::OutsideJson::ReadFile(ctx.buildSettings, engine::OutsideFile::kMaxSettingsBytes, error);
-    if (document && !document->is_object()) error = ctx.buildSettings + ": not a JSON object";
-    if (!document || !document->is_object()) {
-        std::fprintf(stderr, "tennis %s: %s\n", command, error.c_str());
-        return false;
-    }
-    engine::Assets::OverrideText("BuildSetting.json", ctx.buildSettings);
-    return true;
-}
-
 void AddPlayCommands(CLI::App& app, AppContext& ctx) {
     auto* play = app.add_subcommand("play", "The game");
     static double seconds = 0;
@@ -99,6 +102,8 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
     play->add_flag("--headless", headless, "No window: the game runs without being drawn");
     play->add_option("--bench-frames", benchFrames, "Draw this many frames as fast as possible, then print the frame rate")
         ->check(CLI::Range(1, 1000000));
+    static bool console = false;
+    play->add_flag("--console", console, "Show the developer console's window");
     play->callback([&ctx] {
         if (!UseBuildSettings(ctx, "play")) return void(ctx.exitCode = 1);
         engine::Application::Init(ctx.dataDir);
@@ -106,12 +111,13 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         if (!headless) {
-            ctx.exitCode = RunWindowedPlay(ctx, seconds, benchFrames, stopRequested);
+            ctx.exitCode = RunWindowedPlay(ctx, seconds, benchFrames, ConsoleWindowWanted(console), stopRequested);
             return;
         }
         std::fprintf(stderr, "tennis play: running the game headless (Ctrl+C stops)\n");
 
         engine::GameHost host;
+        if (ConsoleWindowWanted(console)) AddConsoleWindow(host.runtime());
         if (auto loaded = host.LoadFirstScene(); !loaded) {
             std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());
             ctx.exitCode = 1;

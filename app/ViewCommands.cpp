@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,8 +31,7 @@ struct WindowedGame {
     std::unique_ptr<engine::CanvasInput> pointer;
     std::unique_ptr<engine::GameHost> host;
 
-    engine::Result<void> Start(const render::Window::Options& options, engine::InputSource& source, float fixedStep,
-                               const std::string& scene) {
+    engine::Result<void> Open(const render::Window::Options& options, engine::InputSource& source, float fixedStep) {
         std::string error;
         if (!view.Open(options, error)) return engine::Failure{error};
         gui = std::make_unique<engine::GuiSystem>(view.gui());
@@ -39,7 +39,7 @@ struct WindowedGame {
         host = std::make_unique<engine::GameHost>(engine::GameHost::Options{.input = pointer.get(), .fixedStep = fixedStep});
         host->AddSystem(*gui);
         host->AddSystem(view);
-        return scene.empty() ? host->LoadFirstScene() : host->LoadFirstScene(scene);
+        return {};
     }
     ~WindowedGame() {
         if (host) host->Shutdown();
@@ -57,14 +57,19 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 } // namespace
 
-int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, const std::atomic<bool>& stop) {
+int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, const std::atomic<bool>& stop) {
     render::Window::Options options;
     options.vsync = benchFrames == 0;
     auto startedAt = std::chrono::steady_clock::now();
     WindowedGame game;
     // A bench run steps fixed frames so every run draws the same game.
-    if (auto started = game.Start(options, game.view.input(), benchFrames > 0 ? 1.0f / 60.0f : 0.0f, {}); !started) {
-        std::fprintf(stderr, "tennis play: %s (--headless runs without a window)\n", started.error().c_str());
+    if (auto opened = game.Open(options, game.view.input(), benchFrames > 0 ? 1.0f / 60.0f : 0.0f); !opened) {
+        std::fprintf(stderr, "tennis play: %s (--headless runs without a window)\n", opened.error().c_str());
+        return 1;
+    }
+    if (console) AddConsoleWindow(game.host->runtime());
+    if (auto loaded = game.host->LoadFirstScene(); !loaded) {
+        std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());
         return 1;
     }
     using clock = std::chrono::steady_clock;
@@ -123,6 +128,13 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         }
         // A picture never touches the player's own save: without --data-dir it uses a scratch folder.
         std::filesystem::path scratch;
+        struct RemoveScratch {
+            std::filesystem::path& path;
+            ~RemoveScratch() {
+                std::error_code ec;
+                if (!path.empty()) std::filesystem::remove_all(path, ec);
+            }
+        } removeScratch{scratch};
         if (ctx.dataDir.empty()) {
             scratch = std::filesystem::temp_directory_path() / ("tennis-screenshot-" + std::to_string(::getpid()));
             engine::Application::Init(scratch.string());
@@ -150,7 +162,9 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         std::shared_ptr<engine::Texture2D> picture;
         {
             WindowedGame game;
-            if (auto started = game.Start(options, *pointer, 1.0f / 60.0f, scene); !started) {
+            auto started = game.Open(options, *pointer, 1.0f / 60.0f);
+            if (started) started = game.host->LoadFirstScene(scene);
+            if (!started) {
                 std::fprintf(stderr, "tennis screenshot: %s\n", started.error().c_str());
                 ctx.exitCode = 1;
                 return;
@@ -165,8 +179,6 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
             }
             picture = game.view.TakeCapture();
         }
-        std::error_code ec;
-        if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
         if (!picture) {
             std::fprintf(stderr, "tennis screenshot: nothing was drawn\n");
             ctx.exitCode = 1;

@@ -62,6 +62,7 @@ int Run(int argc, char** argv) {
     AddCryptCommands(app, ctx);
     AddServiceCommands(app, ctx);
     AddToolCommands(app, ctx);
+    AddConsoleCommands(app, ctx);
 
     // `tennis` alone, or with only global options, plays.
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,5 +1,7 @@
 #include "services/ServiceTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "services/ads/AdHelper.h"
+#include "services/ads/InHouseCrossPromotionHelper.h"
 #include "services/analytics/AnalyticService.h"
 #include "services/analytics/AppsFlyerService.h"
 #include "services/analytics/UserPropertiesTracker.h"
@@ -20,6 +22,8 @@ void RegisterServiceTypes() {
     r.Add<UserPropertiesTracker>("UserPropertiesTracker");
     r.Add<AnalyticService>("AnalyticService");
     r.Add<IAPService>("IAPService");
+    r.Add<AdHelper>("AdHelper");
+    r.Add<Kestrova::CrossPromotion::InHouseCrossPromotionHelper>("InHouseCrossPromotionHelper");
     r.Add<DoOnMainThread>("DoOnMainThread");
     r.Add<MessageBus>("MessageBus");
     r.Add<GlobalData>("GlobalData");
