@@ -23,7 +23,7 @@ printf '{"ironsrc_android_key": "%s\n%s"}\n' "$ad_head" "$ad_tail" >"$data/lineb
 for doc in backslash linebreak; do
   where=$(case $doc in backslash) echo "line 2, column 50" ;; linebreak) echo "line 1, column 39" ;; esac)
   # Named on the command line: refused before anything starts.
-  "$tennis" --data-dir "$data/cli-$doc" --build-settings "$data/$doc.json" play --seconds 1 \
+  "$tennis" --data-dir "$data/cli-$doc" --build-settings "$data/$doc.json" play --seconds 5 \
     >"$data/cli-$doc.out" 2>"$data/cli-$doc.err"; rc=$?
   [ "$rc" = 1 ] || fail "play with --build-settings $doc.json exited $rc"
   [ "$(wc -l <"$data/cli-$doc.err")" = 1 ] || fail "more than one line for --build-settings $doc.json"
@@ -39,7 +39,7 @@ for doc in backslash linebreak; do
   mkdir -p "$run/sdk"
   printf '{"attribution": {"devKey": "%s\\' "$sdk_key" >"$run/sdk/settings.json"
   printf '{"appsflyer_dev_key": "%s\001"}' "$remote_key" >"$run/sdk/remote_config.json"
-  TENNIS_ASSETS="$assets" timeout -s KILL 60 "$tennis" --data-dir "$run" play --seconds 1 \
+  TENNIS_ASSETS="$assets" timeout -s KILL 60 "$tennis" --data-dir "$run" play --seconds 5 \
     >"$data/run-$doc.out" 2>"$data/run-$doc.err"; rc=$?
   [ "$rc" = 0 ] || fail "play with a broken BuildSetting.json asset ($doc) exited $rc"
   log="$run/tennis.log"
