@@ -150,7 +150,14 @@ TEST(GameInitialManager, WithoutSettingsOnlyTheClientStarts) {
 
 TEST(GameInitialManager, DevelopmentLogFollowsTheSettingFromTheServiceStart) {
     BootFixture f(R"({"enable_log_analytics": false})");
+    // The client's answers arrive on workers at no fixed frame: let them land before the
+    // service start, and look only at what is logged from then on.
+    f.h.Frame();
+    f.Settle();
+    f.h.ClearLog();
     f.h.Step(0.2f);
+    f.client.FetchRemoteDataData(false);
+    f.Settle();
     EXPECT_FALSE(Development::isActiveLog);
     EXPECT_FALSE(f.h.LogContains("==> firebase remote key"));
     EXPECT_FALSE(f.h.LogContains("GameInitialManager->"));
