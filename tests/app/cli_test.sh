@@ -65,6 +65,9 @@ out=$("$tennis" --data-dir "$data" console help 2>/dev/null) || fail "console he
   fail "console help printed '$out'"
 out=$("$tennis" --data-dir "$data" console --log --run-seconds 0.5 checkquality 2>/dev/null) || fail "console --log failed"
 echo "$out" | grep -qx "\[Log\] Execute:checkquality" || fail "console --log does not print the run's log: '$out'"
+out=$("$tennis" --data-dir "$data" console --log --run-seconds 5.5 adsreward 2>/dev/null) || fail "console adsreward failed"
+[ "$(echo "$out" | head -1)" = "Call Open Ads reward" ] && echo "$out" | grep -qx "\[Log\] GMTool: on watched ad reward" ||
+  fail "the rewarded video's callback did not arrive: '$out'"
 expect 2 "" -- console --run-seconds -1 help
 expect 2 "" -- console
 

@@ -80,7 +80,7 @@ TEST(SceneView, TheScoreLabelChangesAfterAPoint) {
     RenderFixture f;
     REQUIRE_VIEW(f);
     ASSERT_EQ(f.harness.Load("Match"), "");
-    f.harness.Frames(3);
+    f.harness.Frames(60);  // the opening fade has cleared, so only the digits differ
     engine::Entity* label = f.Find("Canvas/Score Texts/Player Points");
     engine::Entity* other = f.Find("Canvas/Score Texts/Opponent Points");
     ASSERT_TRUE(label && other);
