@@ -4,6 +4,7 @@
 namespace engine {
 
 void AnimationController::Fields(FieldVisitor& f) {
+    f.Type("AnimationController");
     f("speed", speed);
     f("states", states);
 }

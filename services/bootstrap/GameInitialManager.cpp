@@ -13,6 +13,7 @@
 namespace Kestrova::Utils {
 
 void GameInitialManager::Fields(engine::FieldVisitor& f) {
+    f.Type("GameInitialManager");
     f("settingJson", settingJson);
     f("gmCommand", gmCommand);
 }
