@@ -15,7 +15,6 @@
 #include "game/Opponent.h"
 #include "game/Player.h"
 #include "game/PowerupBallSpawner.h"
-#include "game/SpawnTemplate.h"
 #include "game/VisitorSpawner.h"
 #include "meta/GameKeys.h"
 #include <string>
@@ -39,6 +38,7 @@ void Show(const engine::Ref<engine::Entity>& e, bool shown) {
 } // namespace
 
 void GameManager::Fields(engine::FieldVisitor& f) {
+    f.Type("GameManager");
     f("playerServeOnly", playerServeOnly);
     f("transition", transition);
     f("cameraZoom", cameraZoom);
@@ -75,6 +75,11 @@ void GameManager::Fields(engine::FieldVisitor& f) {
     f("diamondsLabel", diamondsLabel);
     f("diamondLabelAnim", diamondLabelAnim);
     f("maxBonusTargets", maxBonusTargets);
+    f.Method("Pause", [this] { Pause(); });
+    f.Method("SetAudio", [this] { SetAudio(true); });
+    f.Method("SetHaptic", [this] { SetHaptic(true); });
+    f.Method("CharacterSelection", [this] { CharacterSelection(); });
+    f.Method("Serve", [this] { Serve(); });
 }
 
 void GameManager::Awake() { Show(canvas, true); }
@@ -99,21 +104,11 @@ void GameManager::Start() {
     engine::sdk::EventTracker::TrackEvent(matchStartEventToken);
 }
 
-bool GameManager::CallMethod(std::string_view method) {
-    if (method == "Pause") Pause();
-    else if (method == "SetAudio") SetAudio(true);
-    else if (method == "SetHaptic") SetHaptic(true);
-    else if (method == "CharacterSelection") CharacterSelection();
-    else if (method == "Serve") Serve();
-    else return false;
-    return true;
-}
-
 void GameManager::Serve() {
     // A ball left over from the previous point would linger in the court for good.
     if (ballScript) engine::Destroy(ballScript->entity());
     if (!spawnPos) return;
-    engine::Entity* made = SpawnTemplate(ball, spawnPos->position());
+    engine::Entity* made = ball ? engine::Instantiate(ball, spawnPos->position()).OrLog() : nullptr;
     if (!made) return;
     if (player) player->ball = &made->transform();
     if (opponent) opponent->ball = &made->transform();
@@ -194,7 +189,7 @@ void GameManager::SetHaptic(bool change) {
     Show(vibrateLine, off == 1);
 }
 
-void GameManager::CharacterSelection() { engine::LoadScene("Player shop"); }
+void GameManager::CharacterSelection() { engine::LoadScene("Player shop").OrLog(); }
 
 engine::Routine GameManager::CheckAndReset(bool wonPoint) {
     resetting = true;
@@ -273,12 +268,12 @@ engine::Routine GameManager::Done(bool wonMatch) {
     Trigger(cameraZoom, "zoom");
     co_await WaitForSeconds(0.25f);
 
-    engine::Entity& carrier = engine::Runtime::Current().CreateEntity("MatchInfo");
+    engine::Entity& carrier = engine::CreateEntity("MatchInfo");
     auto& info = carrier.AddComponent<MatchInfo>();
     info.won = wonMatch;
     info.scoreText = std::to_string(playerPoints) + " - " + std::to_string(opponentPoints);
     engine::DontDestroyOnLoad(carrier);
-    engine::LoadScene("Dance scene");
+    engine::LoadScene("Dance scene").OrLog();
 }
 
 engine::Routine GameManager::OpponentServe() {
@@ -306,7 +301,7 @@ engine::Routine GameManager::BonusDone() {
     Trigger(transition, "transition");
     co_await WaitForSeconds(0.25f);
 
-    engine::LoadScene(0);
+    engine::LoadScene(0).OrLog();
 }
 
 engine::Routine GameManager::UpdateDiamondLabel() {

@@ -16,16 +16,16 @@
 void RegisterServiceTypes() {
     using namespace Kestrova::Utils;
     auto& r = engine::TypeRegistry::Instance();
-    r.Add<GameInitialManager>("GameInitialManager");
-    r.Add<FirebaseManager>("FirebaseManager");
-    r.Add<AppsFlyerService>("AppsFlyerService");
-    r.Add<UserPropertiesTracker>("UserPropertiesTracker");
-    r.Add<AnalyticService>("AnalyticService");
-    r.Add<IAPService>("IAPService");
-    r.Add<AdHelper>("AdHelper");
-    r.Add<Kestrova::CrossPromotion::InHouseCrossPromotionHelper>("InHouseCrossPromotionHelper");
-    r.Add<DoOnMainThread>("DoOnMainThread");
-    r.Add<MessageBus>("MessageBus");
-    r.Add<GlobalData>("GlobalData");
-    r.Add<HUDFPS>("HUDFPS");
+    r.Add<GameInitialManager>();
+    r.Add<FirebaseManager>();
+    r.Add<AppsFlyerService>();
+    r.Add<UserPropertiesTracker>();
+    r.Add<AnalyticService>();
+    r.Add<IAPService>();
+    r.Add<AdHelper>();
+    r.Add<Kestrova::CrossPromotion::InHouseCrossPromotionHelper>();
+    r.Add<DoOnMainThread>();
+    r.Add<MessageBus>();
+    r.Add<GlobalData>();
+    r.Add<HUDFPS>();
 }

@@ -9,6 +9,7 @@ GameHost::GameHost() : GameHost(Options{}) {}
 
 GameHost::GameHost(Options options) : _options(options), _input(options.input) {
     AddSystem(_input);
+    AddSystem(_animation);
     if (_options.physics) AddSystem(*(_physics = std::make_unique<PhysicsWorld>()));
     if (_options.http) AddSystem(*(_http = std::make_unique<HttpSystem>()));
 }
@@ -30,9 +31,9 @@ Result<void> GameHost::LoadFirstScene(int buildIndex) {
 
 Result<void> GameHost::LoadFirstScene(const std::string& name) {
     const auto& list = _runtime.buildList();
-    if (std::find(list.begin(), list.end(), name) == list.end() || !_runtime.LoadScene(name))
+    if (std::find(list.begin(), list.end(), name) == list.end())
         return Failure{"the scene '" + name + "' is not in the build list"};
-    return {};
+    return _runtime.LoadScene(name);
 }
 
 Result<void> GameHost::Frame() {

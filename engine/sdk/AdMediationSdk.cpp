@@ -91,10 +91,10 @@ void AdMediationSdk::Init(const std::string& appKey, const std::vector<AdUnit>& 
 }
 
 void AdMediationSdk::MakeRewardedAvailable() {
-    bool fill = !Flag("noFill");
     Notify(
         "rewardedVideoAvailabilityChanged",
-        [fill] {
+        [] {
+            bool fill = !Flag("noFill");
             _rewardedAvailable = fill;
             Each(_rewarded, [fill](const RewardedVideoListener& l) { Call(l.availabilityChanged, fill); });
         },

@@ -37,6 +37,7 @@ AdHelper* AdHelper::Instance() {
 }
 
 void AdHelper::Fields(engine::FieldVisitor& f) {
+    f.Type("AdHelper");
     f("adsProviders", adsProviders);
     f("adsEnabled", adsEnabled);
 }

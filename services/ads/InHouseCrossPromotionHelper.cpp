@@ -31,6 +31,7 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 } // namespace
 
 void InHouseCrossPromotionHelper::Fields(engine::FieldVisitor& f) {
+    f.Type("InHouseCrossPromotionHelper");
     f("isShowLog", isShowLog);
     f("iosSecretKey", iosSecretKey);
     f("androidSecretKey", androidSecretKey);
@@ -75,21 +76,26 @@ const std::string& InHouseCrossPromotionHelper::GetSecretKey() const {
     return engine::Application::platform() == "IPhonePlayer" ? iosSecretKey : androidSecretKey;
 }
 
-std::string InHouseCrossPromotionHelper::BuildParameters() const {
-    using engine::Application;
+InHouseCrossPromotionHelper::DeviceFacts InHouseCrossPromotionHelper::DeviceFacts::Current() {
     using engine::SystemInfo;
+    return {engine::Application::productName(), SystemInfo::deviceModel(), SystemInfo::deviceName(),
+            SystemInfo::operatingSystem(), SystemInfo::systemLanguage()};
+}
+
+std::string InHouseCrossPromotionHelper::BuildParameters(const DeviceFacts& device) const {
+    using engine::Application;
     const std::string fields[] = {
         advertisingId,
         Application::identifier(),
         Application::version(),
-        Field(Application::productName()),
+        Field(device.productName),
         GetSecretKey(),
         isShowLog ? "True" : "False",
-        Field(SystemInfo::deviceModel()),
-        Field(SystemInfo::deviceName()),
+        Field(device.deviceModel),
+        Field(device.deviceName),
         "Desktop",
-        Field(SystemInfo::operatingSystem()),
-        Field(SystemInfo::systemLanguage()),
+        Field(device.operatingSystem),
+        Field(device.language),
         IPManager::GetLocalIPAddress(),
     };
     std::string record;
@@ -115,7 +121,7 @@ void InHouseCrossPromotionHelper::OnAdvertisingId(const std::string& id) {
     if (advertisingId.empty()) return;
     std::string parameters;
     try {
-        parameters = BuildParameters();
+        parameters = BuildParameters(DeviceFacts::Current());
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("[CrossPromotion: ] ") + e.what());
         return;

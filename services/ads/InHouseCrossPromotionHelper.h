@@ -56,8 +56,14 @@ public:
 
     // The activation record as it may be written down: the secret-key field left empty.
     static std::string WithoutSecretKey(const std::string& record);
-    // The activation record: twelve fields each followed by ";", then ";;".
-    std::string BuildParameters() const;
+    // The free-text facts of the activation record.
+    struct DeviceFacts {
+        std::string productName, deviceModel, deviceName, operatingSystem, language;
+        static DeviceFacts Current();
+    };
+    // The activation record: twelve fields each followed by ";", then ";;". Throws when the
+    // device has no IPv4 address.
+    std::string BuildParameters(const DeviceFacts& device) const;
 
 private:
     void OnAdvertisingId(const std::string& id);

@@ -54,6 +54,7 @@ void FinishFetch(bool error) {
 } // namespace
 
 void FirebaseManager::Fields(engine::FieldVisitor& f) {
+    f.Type("FirebaseManager");
     f("enableFirebaseCloudMessage", enableFirebaseCloudMessage);
     f("enableFirebaseRemoteConfig", enableFirebaseRemoteConfig);
     f("enableFirebaseAnalytic", enableFirebaseAnalytic);

@@ -13,13 +13,13 @@
 namespace Kestrova::Utils {
 
 void GameInitialManager::Fields(engine::FieldVisitor& f) {
+    f.Type("GameInitialManager");
     f("settingJson", settingJson);
     f("gmCommand", gmCommand);
 }
 
 GameInitialManager* GameInitialManager::Current() {
     if (singleton) return singleton.Get();
-    if (!engine::Runtime::TryCurrent()) return nullptr;
     return engine::FindObjectOfType<GameInitialManager>();
 }
 

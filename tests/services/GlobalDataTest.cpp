@@ -25,7 +25,7 @@ struct GlobalDataScenes : ::testing::Test {
     std::string oldRoot = engine::Assets::Root();
     fs::path dir = fs::temp_directory_path() / ("tennis-globaldata-" + std::to_string(::getpid()));
     GlobalDataScenes() {
-        engine::TypeRegistry::Instance().Add<GlobalData>("GlobalData");
+        engine::TypeRegistry::Instance().Add<GlobalData>();
         fs::create_directories(dir / "scenes");
         for (auto [name, x] : {std::pair{"First", 1}, std::pair{"Second", 2}})
             std::ofstream(dir / "scenes" / (std::string(name) + ".json"))
@@ -45,8 +45,8 @@ struct GlobalDataScenes : ::testing::Test {
 TEST_F(GlobalDataScenes, TheFirstEntityOfANameSurvivesAndLaterOnesAreDestroyed) {
     engine::testing::Harness h;
     h.runtime.SetBuildList({"First", "Second"});
-    ASSERT_EQ(h.Load("First"), "");
-    ASSERT_EQ(h.Load("Second"), "");
+    ASSERT_EQ(h.Load("First").error(), "");
+    ASSERT_EQ(h.Load("Second").error(), "");
     h.Frame();
     auto keepers = Named(h.runtime, "Keeper");
     ASSERT_EQ(keepers.size(), 1u);
@@ -59,7 +59,7 @@ TEST_F(GlobalDataScenes, ADestroyedKeeperFreesItsName) {
     {
         engine::testing::Harness first;
         first.runtime.SetBuildList({"First"});
-        ASSERT_EQ(first.Load("First"), "");
+        ASSERT_EQ(first.Load("First").error(), "");
     }
     // A new runtime (or a keeper destroyed by hand) must not forbid the name for good.
     engine::testing::Harness h;
