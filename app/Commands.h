@@ -18,6 +18,7 @@ void AddCryptCommands(CLI::App& app, AppContext& ctx);    // crypt
 void AddServiceCommands(CLI::App& app, AppContext& ctx);  // analytics
 void AddToolCommands(CLI::App& app, AppContext& ctx);     // timeserver, screenshot
 void AddConsoleCommands(CLI::App& app, AppContext& ctx);  // console
+void AddBalanceCommands(CLI::App& app, AppContext& ctx);  // balance, balance-worker
 
 namespace engine { class Runtime; }
 // The developer console's window in the game: wanted with --console or the preference

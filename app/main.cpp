@@ -63,6 +63,9 @@ int Run(int argc, char** argv) {
     AddServiceCommands(app, ctx);
     AddToolCommands(app, ctx);
     AddConsoleCommands(app, ctx);
+#ifdef TENNIS_WITH_SIM
+    AddBalanceCommands(app, ctx);
+#endif
 
     // `tennis` alone, or with only global options, plays.
     std::vector<std::string> args(argv + 1, argv + argc);

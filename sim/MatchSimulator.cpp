@@ -39,6 +39,10 @@ struct MatchWatch {
     engine::Ref<engine::Entity> lastPowerUp;
     int powerUps = 0;
     int bonusDiamonds = 0;
+    // Strokes: each change of the ball's last hitter, and the opponent's serve, which leaves
+    // the hitter as it was.
+    int strokes = 0;
+    bool lastHitByPlayer = false;
 };
 
 Json SavedState() {
@@ -69,6 +73,12 @@ void Observe(MatchWatch& w) {
         // A serve made a new ball: the player's if the bar was up until now.
         w.servers.push_back(w.barWasUp ? "player" : "opponent");
         w.lastBall = m.ballScript;
+        w.lastHitByPlayer = false;
+        if (!w.barWasUp) ++w.strokes;
+    }
+    if (w.lastBall && w.lastBall->playerHit != w.lastHitByPlayer) {
+        w.lastHitByPlayer = w.lastBall->playerHit;
+        ++w.strokes;
     }
     w.barWasUp = m.player && m.player->showBar;
     for (Ball* b : engine::FindObjectsOfType<Ball>())
@@ -137,6 +147,7 @@ engine::Result<void> MatchSimulator::Run() {
             m["fireBalls"] = watch.flamingBalls.size();
             m["powerUps"] = watch.powerUps;
             m["bonusDiamonds"] = watch.bonusDiamonds;
+            m["strokes"] = watch.strokes;
             double seconds = engine::Time::time() - watch.startTime;
             totalGame += seconds;
             m["gameSeconds"] = seconds;

@@ -1,0 +1,255 @@
+#include "app/Commands.h"
+#ifdef TENNIS_WITH_SIM
+#include "app/TypeRegistration.h"
+#include "engine/core/Log.h"
+#include "sim/BalanceFigures.h"
+#include "sim/CareerRunner.h"
+#include "sim/MatchSimulator.h"
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::atomic<bool> balanceStop{false};
+void OnBalanceSignal(int) { balanceStop = true; }
+
+// "0.3,0.5" or "0-7,9": lists read in full, or one line saying what is wrong.
+bool ParseSkills(const std::string& text, std::vector<double>& out, std::string& error) {
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        std::string probe = item;
+        if (auto why = FiniteRange(0, 1)(probe); !why.empty()) {
+            error = "--skills: " + why;
+            return false;
+        }
+        out.push_back(std::stod(item));
+    }
+    if (out.empty() || text.empty() || text.back() == ',') error = "--skills: '" + text + "' is not a list of skills";
+    return error.empty();
+}
+
+bool ParseLevels(const std::string& text, std::vector<int>& out, std::string& error) {
+    std::stringstream in(text);
+    std::string item;
+    auto level = [&](const std::string& t, int& v) {
+        size_t used = 0;
+        try {
+            v = std::stoi(t, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        return used == t.size() && !t.empty() && t[0] != ' ' && t[0] != '+' && v >= 0 && v <= 7;
+    };
+    while (std::getline(in, item, ',')) {
+        size_t dash = item.find('-', 1);
+        int a = 0, b = 0;
+        bool ok = dash == std::string::npos ? level(item, a) && level(item, b)
+                                            : level(item.substr(0, dash), a) && level(item.substr(dash + 1), b) && a <= b;
+        if (!ok) {
+            error = "--levels: '" + item + "' is not a level 0 to 7 or a rising range of them";
+            return false;
+        }
+        for (int l = a; l <= b; ++l) out.push_back(l);
+    }
+    if (out.empty() || text.empty() || text.back() == ',') error = "--levels: '" + text + "' is not a list of levels";
+    return error.empty();
+}
+
+// What the player saves for. The shop's characters and the tournament levels bring their costs
+// with the progression's level table; until it ships there is nothing to save for.
+std::vector<BalanceFigures::Cost> ShopAndLevelCosts() { return {}; }
+
+std::string SelfExecutable() {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
+// The table people read: one row per skill and level.
+void PrintTable(const nlohmann::ordered_json& doc) {
+    auto med = [](const nlohmann::ordered_json& s) { return s.is_null() ? std::string("-") : [&] {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", s["median"].get<double>());
+        return std::string(buf);
+    }(); };
+    std::printf("%-6s %-6s %-8s %-8s %-8s %-9s %-8s %-8s %-8s\n", "skill", "level", "careers", "points", "matches",
+                "seconds", "strokes", "fire", "diamonds");
+    for (auto& g : doc["groups"])
+        std::printf("%-6.2f %-6d %-8d %-8s %-8s %-9s %-8s %-8s %-8s\n", g["skill"].get<double>(), g["level"].get<int>(),
+                    g["careers"].get<int>(), med(g["pointShare"]).c_str(), med(g["matchShare"]).c_str(),
+                    med(g["matchSeconds"]).c_str(), med(g["strokesPerRally"]).c_str(),
+                    med(g["fireBallsPerMatch"]).c_str(), med(g["diamondsPerMatch"]["total"]).c_str());
+}
+
+// The page is drawn by our script beside the sources, from the document.
+bool WriteReport(const nlohmann::ordered_json& doc, const std::string& out, std::string& error) {
+    std::string script = std::string(TENNIS_TOOLS_DIR) + "/balance/balance_report.py";
+    std::string json = out + ".json";
+    {
+        std::ofstream file(json);
+        file << doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (!file) {
+            error = "cannot write " + out;
+            return false;
+        }
+    }
+    std::vector<std::string> args = {"/usr/bin/python3", script, json, out};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = 0;
+    bool ran = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+    while (ran && waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) ran = false;
+    std::filesystem::remove(json);
+    if (!ran || !WIFEXITED(status) || WEXITSTATUS(status) != 0) error = "the report was not written to " + out;
+    return error.empty();
+}
+
+} // namespace
+
+void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
+    auto* balance = app.add_subcommand("balance", "Careers played by the bot in parallel, and their figures");
+    static int careers = 4, matches = 10, jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    static std::string skillsText = "0.3,0.5,0.8,1", levelsText = "0-7", out;
+    static uint64_t seed = 1;
+    static bool json = false;
+    balance->add_option("--careers", careers, "Careers per skill and level")->check(CLI::Range(1, 100000));
+    balance->add_option("--matches", matches, "Matches in each career")->check(CLI::Range(1, 100000));
+    balance->add_option("--skills", skillsText, "The bot's skills, 0 to 1, separated by commas");
+    balance->add_option("--levels", levelsText, "Tournament levels: 0-7, or a list such as 0,3,5-7");
+    balance->add_option("--seed", seed, "The run's seed; each career's seed follows from it and its number");
+    balance->add_option("--jobs", jobs, "Worker processes (default: the machine's cores)")->check(CLI::Range(1, 1024));
+    balance->add_flag("--json", json, "One JSON document of the figures");
+    balance->add_option("--out", out, "Write a self-contained HTML report here");
+    balance->callback([&ctx] {
+        std::vector<double> skills;
+        std::vector<int> levels;
+        std::string error;
+        if (!ParseSkills(skillsText, skills, error) || !ParseLevels(levelsText, levels, error)) {
+            std::fprintf(stderr, "tennis balance: %s\n", error.c_str());
+            return void(ctx.exitCode = 2);
+        }
+        // A page that cannot be written is said before the careers, not after them.
+        if (!out.empty()) {
+            auto folder = std::filesystem::absolute(out).parent_path();
+            if (!std::filesystem::is_directory(folder) || access(folder.c_str(), W_OK) != 0) {
+                std::fprintf(stderr, "tennis balance: --out: cannot write in %s\n", folder.string().c_str());
+                return void(ctx.exitCode = 1);
+            }
+        }
+        CareerRunner::Options options;
+        options.careersPerGroup = careers;
+        options.matches = matches;
+        options.skills = skills;
+        options.levels = levels;
+        options.seed = seed;
+        options.jobs = jobs;
+        options.executable = SelfExecutable();
+        std::error_code ec;
+        auto work = std::filesystem::temp_directory_path(ec) / ("tennis-balance-" + std::to_string(getpid()));
+        std::filesystem::create_directories(work, ec);
+        if (ec || options.executable.empty()) {
+            std::fprintf(stderr, "tennis balance: cannot prepare the workers' folders\n");
+            return void(ctx.exitCode = 1);
+        }
+        options.workDir = work.string();
+        // Progress on a terminal only: careers done, their rate and the time left.
+        auto start = std::chrono::steady_clock::now();
+        bool bar = isatty(STDERR_FILENO);
+        options.onProgress = [&](int done, int total) {
+            if (!bar) return;
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            double rate = seconds > 0 ? done / seconds : 0;
+            int width = 30, filled = total ? width * done / total : width;
+            std::fprintf(stderr, "\r[%s%s] %d/%d careers, %.2f/s, %.0f s left ", std::string(filled, '#').c_str(),
+                         std::string(width - filled, '.').c_str(), done, total, rate,
+                         rate > 0 ? (total - done) / rate : 0.0);
+            if (done == total) std::fprintf(stderr, "\n");
+        };
+        struct sigaction action {};
+        action.sa_handler = OnBalanceSignal;  // no SA_RESTART: the wait for a worker returns
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+
+        CareerRunner runner(options);
+        auto outcomes = runner.Run(balanceStop);
+        std::filesystem::remove_all(work, ec);
+        if (bar && balanceStop) std::fprintf(stderr, "\n");
+
+        auto doc = nlohmann::ordered_json::object();
+        doc["seed"] = seed;
+        doc["careersPerGroup"] = careers;
+        doc["matches"] = matches;
+        doc["skills"] = skills;
+        doc["levels"] = levels;
+        doc.update(BalanceFigures::Summarise(outcomes, ShopAndLevelCosts()));
+        if (json) std::cout << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        else PrintTable(doc);
+        if (!out.empty() && !WriteReport(doc, out, error)) {
+            std::fprintf(stderr, "tennis balance: %s\n", error.c_str());
+            ctx.exitCode = 1;
+        }
+        for (auto& f : doc["careersFailed"]) {
+            std::fprintf(stderr, "tennis balance: career %d (seed %llu) %s\n", f["career"].get<int>(),
+                         (unsigned long long)f["seed"].get<uint64_t>(), f["failure"].get<std::string>().c_str());
+            ctx.exitCode = 1;
+        }
+        if (balanceStop) {
+            std::fprintf(stderr, "tennis balance: stopped; %d careers not played\n", doc["careersNotRun"].get<int>());
+            ctx.exitCode = 130;
+        }
+    });
+
+    // One career in the data folder given: what `balance` starts on each of its workers.
+    auto* worker = app.add_subcommand("balance-worker", "");  // no description: not listed in help
+    static int career = 0, level = 0, workerMatches = 1;
+    static uint64_t workerSeed = 1;
+    static double skill = 0.8;
+    worker->add_option("--career", career)->check(CLI::Range(0, 100000000));
+    worker->add_option("--seed", workerSeed);
+    worker->add_option("--skill", skill)->check(FiniteRange(0, 1));
+    worker->add_option("--level", level)->check(CLI::Range(0, 7));
+    worker->add_option("--matches", workerMatches)->check(CLI::Range(1, 100000));
+    worker->callback([&ctx] {
+        // Lets a test make one career's worker crash.
+        if (const char* crash = std::getenv("TENNIS_BALANCE_CRASH_CAREER"); crash && std::to_string(career) == crash)
+            std::abort();
+        RegisterAllTypes();
+        engine::Log::SetEchoToStderr(false);
+        MatchSimulator::Options options;
+        options.matches = workerMatches;
+        options.seed = workerSeed;
+        options.skill = skill;
+        options.dataDir = ctx.dataDir;
+        // The level reaches the career once the simulator can start at one.
+        MatchSimulator simulator(options);
+        auto run = simulator.Run();
+        if (!run) {
+            std::fprintf(stderr, "tennis balance-worker: %s\n", run.error().c_str());
+            return void(ctx.exitCode = 1);
+        }
+        auto report = simulator.report();
+        report["level"] = level;
+        report.erase("wallSeconds");  // the one figure that depends on the machine
+        std::cout << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    });
+}
+#endif

@@ -1,0 +1,51 @@
+#include "sim/CareerRunner.h"
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+// Careers on J worker processes, each job given the same share of work, so that a rate J times
+// the one-job rate means the workers scale perfectly. Run on a quiet machine: other loads take
+// cores away from the workers.
+namespace {
+
+double RunCareers(int jobs, int careers, int matches) {
+    auto work = std::filesystem::temp_directory_path() / ("tennis-balance-bench-" + std::to_string(getpid()));
+    CareerRunner::Options options;
+    options.careersPerGroup = careers;
+    options.matches = matches;
+    options.skills = {0.8};
+    options.levels = {0};
+    options.jobs = jobs;
+    options.executable = TENNIS_EXECUTABLE;
+    options.workDir = work.string();
+    std::atomic<bool> stop{false};
+    auto outcomes = CareerRunner(options).Run(stop);
+    std::filesystem::remove_all(work);
+    int finished = 0;
+    for (auto& o : outcomes) finished += o.finished;
+    return finished;
+}
+
+int Cores() { return int(std::max(1u, std::thread::hardware_concurrency())); }
+
+} // namespace
+
+// Two careers of three matches per job.
+static void BM_CareersPerSecond(benchmark::State& state) {
+    int jobs = int(state.range(0));
+    double careers = 0;
+    for (auto _ : state) careers += RunCareers(jobs, 2 * jobs, 3);
+    state.counters["careers_per_s"] = benchmark::Counter(careers, benchmark::Counter::kIsRate);
+    state.counters["jobs"] = jobs;
+}
+BENCHMARK(BM_CareersPerSecond)->Arg(1)->Arg(2)->Arg(4)->Arg(Cores())->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// 1,000 matches: 250 careers of four, on every core.
+static void BM_ThousandMatches(benchmark::State& state) {
+    double careers = 0;
+    for (auto _ : state) careers += RunCareers(Cores(), 250, 4);
+    state.counters["matches"] = careers * 4;
+}
+BENCHMARK(BM_ThousandMatches)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_MAIN();
