@@ -17,6 +17,7 @@
 #include <thread>
 #include <cerrno>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +230,8 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
     worker->add_option("--level", level)->check(CLI::Range(0, 7));
     worker->add_option("--matches", workerMatches)->check(CLI::Range(1, 100000));
     worker->callback([&ctx] {
+        // A worker outlives no runner: when the runner dies, however it dies, so does the worker.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         // Lets a test make one career's worker crash.
         if (const char* crash = std::getenv("TENNIS_BALANCE_CRASH_CAREER"); crash && std::to_string(career) == crash)
             std::abort();
