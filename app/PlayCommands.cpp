@@ -31,6 +31,7 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
     sim->add_option("--matches", options.matches, "Matches to play")->check(CLI::PositiveNumber);
     sim->add_option("--seed", options.seed, "Seed of the game's generator and the bot's");
     sim->add_option("--skill", options.skill, "The bot's skill, 0 to 1 (1 never misses)")->check(CLI::Range(0.0, 1.0));
+    sim->add_option("--level", options.level, "Start at this tournament level, unlocked for the run")->check(CLI::Range(0, 7));
     sim->add_flag("--json", json, "One JSON document");
     sim->callback([&ctx] {
         options.dataDir = ctx.dataDir;
@@ -39,9 +40,16 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
         engine::Log::SetEchoToStderr(false);  // the log goes to the data folder's file
         auto line = [](int i, const nlohmann::ordered_json& m) {
             std::ostringstream out;
-            out << "match " << i << " (" << m["scene"].get<std::string>() << "): "
-                << (m["won"].get<bool>() ? "won " : "lost ") << m["scoreText"].get<std::string>() << ", "
-                << m["fireBalls"] << " fire balls, " << m["powerUps"] << " power-ups, "
+            if (m["scene"] == "Bonus") {
+                out << "entry " << i << " (Bonus): " << m["bonusDiamonds"] << " diamonds, " << m["gameSeconds"].get<double>()
+                    << " s";
+                return out.str();
+            }
+            out << "entry " << i << " (" << m["scene"].get<std::string>() << ", level " << m["level"] << ", tournament "
+                << m["tournament"].get<int>() + 1 << " match " << m["tournamentMatchNumber"].get<int>() + 1 << "): "
+                << (m["won"].get<bool>() ? "won " : "lost ") << m["scoreText"].get<std::string>() << ", \""
+                << m.value("title", std::string()) << "\"" << (m.value("tournamentWon", false) ? ", tournament won" : "")
+                << ", " << m["fireBalls"] << " fire balls, " << m["powerUps"] << " power-ups, "
                 << m["gameSeconds"].get<double>() << " s";
             return out.str();
         };

@@ -26,8 +26,11 @@ nlohmann::ordered_json Simulate(int matches, uint64_t seed, double skill) {
 
 TEST(Simulator, EveryMatchEndsAtEightPointsForOneSide) {
     auto report = Simulate(20, 1, 0.8);
-    ASSERT_EQ(report["matches"].size(), 20u);
+    int matches = 0;
     for (auto& m : report["matches"]) {
+        // Bonus games end on diamonds, not points.
+        if (m["scene"] == "Bonus") continue;
+        ++matches;
         int p = m["playerPoints"], o = m["opponentPoints"];
         EXPECT_TRUE((p == 8) != (o == 8)) << m.dump();
         EXPECT_LT(std::min(p, o), 8);
@@ -39,6 +42,7 @@ TEST(Simulator, EveryMatchEndsAtEightPointsForOneSide) {
         EXPECT_EQ(m["servers"][0], "player");
         for (size_t i = 1; i < m["servers"].size(); ++i) EXPECT_NE(m["servers"][i], m["servers"][i - 1]) << m.dump();
     }
+    EXPECT_EQ(matches, 20);
 }
 
 TEST(Simulator, OneSeedGivesOneReport) {

@@ -1,0 +1,57 @@
+#include "meta/LevelButton.h"
+#include "engine/core/Runtime.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "meta/GameKeys.h"
+#include <string>
+
+using engine::PlayerPrefs;
+
+void LevelButton::Fields(engine::FieldVisitor& f) {
+    f("diamonds", diamonds);
+    f("unlockButton", unlockButton);
+    f("costs", costs);
+    f("current", current);
+}
+
+void LevelButton::Start() {
+    UpdateCamera();
+    UpdateDiamondsLabel();
+}
+
+bool LevelButton::CallMethod(std::string_view method) {
+    if (method == "Unlock") Unlock();
+    else if (method == "Select") Select();
+    else if (method == "UpdateCamera") UpdateCamera();
+    else if (method == "UpdateDiamondsLabel") UpdateDiamondsLabel();
+    else return false;
+    return true;
+}
+
+void LevelButton::Unlock() {
+    int balance = PlayerPrefs::GetInt(GameKeys::Diamonds);
+    if (balance < costs) return;
+    PlayerPrefs::SetInt(GameKeys::Diamonds, balance - costs);
+    PlayerPrefs::SetInt(GameKeys::Unlocked(current), 1);
+    PlayerPrefs::SetInt(GameKeys::TournamentLevels, current);
+    if (unlockButton) unlockButton->SetActive(false);
+    // Every level button shows the one balance, so all of them learn of the purchase.
+    for (LevelButton* b : engine::FindObjectsOfType<LevelButton>(true)) {
+        b->UpdateCamera();
+        b->UpdateDiamondsLabel();
+    }
+}
+
+void LevelButton::Select() {
+    PlayerPrefs::SetInt(GameKeys::TournamentLevels, current);
+    engine::LoadScene(0);
+}
+
+void LevelButton::UpdateCamera() {
+    bool unlocked = PlayerPrefs::GetInt(GameKeys::Unlocked(current)) == 1 || current < GameKeys::FreeItems;
+    if (unlockButton) unlockButton->SetActive(!unlocked);
+}
+
+void LevelButton::UpdateDiamondsLabel() {
+    if (diamonds) diamonds->text = std::to_string(PlayerPrefs::GetInt(GameKeys::Diamonds));
+}

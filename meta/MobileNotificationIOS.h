@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+// Stands where phone builds schedule local notifications; a desktop has none.
+class MobileNotificationIOS : public engine::Behaviour {};
