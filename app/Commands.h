@@ -15,7 +15,23 @@ void AddPrefsCommands(CLI::App& app, AppContext& ctx);    // prefs
 void AddContentCommands(CLI::App& app, AppContext& ctx);  // midi, notes, content
 void AddCryptCommands(CLI::App& app, AppContext& ctx);    // crypt
 void AddServiceCommands(CLI::App& app, AppContext& ctx);  // analytics
-void AddToolCommands(CLI::App& app, AppContext& ctx);     // console, timeserver, screenshot
+void AddToolCommands(CLI::App& app, AppContext& ctx);     // timeserver, screenshot
+void AddTimeServerCommand(CLI::App& app, AppContext& ctx);  // timeserver, called by AddToolCommands
+void AddConsoleCommands(CLI::App& app, AppContext& ctx);  // console
+
+namespace engine { class Runtime; }
+// The developer console's window in the game: wanted with --console or the preference
+// "console.enabled" (on by default in debug builds).
+bool ConsoleWindowWanted(bool requested);
+void AddConsoleWindow(engine::Runtime& runtime);
+
+// A number option checked where it enters: written plainly (no spaces), finite, and within
+// [min, max]; CLI11's own range check lets NaN through.
+CLI::Validator FiniteRange(double min, double max);
+
+// Puts the document of --build-settings in place of the asset's own once it reads as a JSON
+// object; otherwise says why in one line and returns false.
+bool UseBuildSettings(const AppContext& ctx, const char* command);
 
 // A subcommand whose feature is not built yet: says so and exits 2.
 void AddNotBuilt(CLI::App& app, AppContext& ctx, const std::string& name, const std::string& description);

@@ -3,7 +3,10 @@
 #include "content/ContentCryptoError.h"
 #include "content/ContentNoteGenerator.h"
 #include "content/CryptoHelper.h"
+#include "engine/core/OutsideFile.h"
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -25,19 +28,31 @@ using Meta = BinaryContentHelper::MidiMetaEvent;
 namespace {
 
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, const char* command) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "tennis %s: cannot read %s\n", command, path.c_str());
+    std::string error;
+    auto text = engine::OutsideFile::Read(path, engine::OutsideFile::kMaxContentBytes, error);
+    if (!text) {
+        std::fprintf(stderr, "tennis %s: %s\n", command, error.c_str());
         return std::nullopt;
     }
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, const char* command) {
+    std::string error;
+    if (!engine::OutsideFile::CheckWritable(path, error)) {
+        std::fprintf(stderr, "tennis %s: %s\n", command, error.c_str());
+        return false;
+    }
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) std::fprintf(stderr, "tennis %s: cannot write %s\n", command, path.c_str());
-    return static_cast<bool>(out);
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "tennis %s: %s: cannot be written (%s)\n", command, path.c_str(),
+                     errno ? std::strerror(errno) : "write failed");
+        return false;
+    }
+    return true;
 }
 
 // Texts may hold any bytes; invalid UTF-8 is already replaced when decoding, so dump() is safe.
@@ -375,7 +390,7 @@ void AddContentCommands(CLI::App& app, AppContext& ctx) {
     auto bench = std::make_shared<BenchOptions>();
     auto* benchCmd = midi->add_subcommand("bench", "Measure reading, and reading with note generation, in MB/s");
     benchCmd->add_option("FILE", bench->files, "MIDI files")->required();
-    benchCmd->add_option("--repeat", bench->repeat, "How often each file is read")->default_val(20);
+    benchCmd->add_option("--repeat", bench->repeat, "How often each file is read")->default_val(20)->check(FiniteRange(1, 1e6));
     benchCmd->add_flag("--json", bench->asJson, "Print one JSON document");
     benchCmd->callback([bench, &ctx] { Bench(*bench, ctx); });
 

@@ -58,9 +58,11 @@ int Run(const std::string& command, const CryptArgs& a) {
         std::cout << FileUtilities::EncodeData(a.text) << "\n";
         return 0;
     }
+    // DecodeData gives a text that was never encoded back as it was; so does this tool, with a
+    // note beside the result.
     bool ok = false;
     Encryption::Decrypt(a.text, FileUtilities::ENCYPT_GAME_KEY(), [&](bool r) { ok = r; });
-    if (!ok) return Fail(command, "the text is not encoded with the game's key");
+    if (!ok) std::fprintf(stderr, "tennis crypt decode: the text is not encoded with the game's key; given unchanged\n");
     std::cout << FileUtilities::DecodeData(a.text) << "\n";
     return 0;
 }

@@ -2,10 +2,9 @@
 #include "app/TypeRegistration.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/input/InputSystem.h"
-#include "engine/net/HttpSystem.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/host/GameHost.h"
+#include "engine/core/OutsideFile.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/platform/Application.h"
 #ifdef TENNIS_WITH_SIM
 #include "sim/MatchSimulator.h"
@@ -22,20 +21,38 @@
 namespace {
 std::atomic<bool> stopRequested{false};
 void OnSignal(int) { stopRequested = true; }
+} // namespace
+
+// A document named on the command line is used only when it can be: checked before anything
+// starts, and a failure is one line naming the file (and where it stops parsing).
+bool UseBuildSettings(const AppContext& ctx, const char* command) {
+    if (ctx.buildSettings.empty()) return true;
+    std::string error;
+    auto document = engine::OutsideJson::ReadFile(ctx.buildSettings, engine::OutsideFile::kMaxSettingsBytes, error);
+    if (document && !document->is_object()) error = ctx.buildSettings + ": not a JSON object";
+    if (!document || !document->is_object()) {
+        std::fprintf(stderr, "tennis %s: %s\n", command, error.c_str());
+        return false;
+    }
+    engine::Assets::OverrideText("BuildSetting.json", ctx.buildSettings);
+    return true;
+}
+
+namespace {
 
 #ifdef TENNIS_WITH_SIM
 void AddSimCommand(CLI::App& app, AppContext& ctx) {
     auto* sim = app.add_subcommand("sim", "Headless play of whole matches by a bot that swipes like a player");
     static MatchSimulator::Options options;
     static bool json = false;
-    sim->add_option("--matches", options.matches, "Matches to play")->check(CLI::PositiveNumber);
+    sim->add_option("--matches", options.matches, "Matches to play")->check(FiniteRange(1, 1e6));
     sim->add_option("--seed", options.seed, "Seed of the game's generator and the bot's");
-    sim->add_option("--skill", options.skill, "The bot's skill, 0 to 1 (1 never misses)")->check(CLI::Range(0.0, 1.0));
-    sim->add_option("--level", options.level, "Start at this tournament level, unlocked for the run")->check(CLI::Range(0, 7));
+    sim->add_option("--skill", options.skill, "The bot's skill, 0 to 1 (1 never misses)")->check(FiniteRange(0, 1));
+    sim->add_option("--level", options.level, "Start at this tournament level, unlocked for the run")->check(FiniteRange(0, 7));
     sim->add_flag("--json", json, "One JSON document");
     sim->callback([&ctx] {
+        if (!UseBuildSettings(ctx, "sim")) return void(ctx.exitCode = 1);
         options.dataDir = ctx.dataDir;
-        if (!ctx.buildSettings.empty()) engine::Assets::OverrideText("BuildSetting.json", ctx.buildSettings);
         RegisterAllTypes();
         engine::Log::SetEchoToStderr(false);  // the log goes to the data folder's file
         auto line = [](int i, const nlohmann::ordered_json& m) {
@@ -60,18 +77,18 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
             if (!json) std::cout << line(i, m) << std::endl;
             else if (progress) std::fprintf(stderr, "%s\n", line(i, m).c_str());
         };
-        std::string error;
         MatchSimulator simulator(options);
-        auto report = simulator.Run(error);
+        auto run = simulator.Run();
+        const auto& report = simulator.report();
         if (json) {
-            std::cout << report.dump() << "\n";
+            std::cout << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         } else {
             double game = report["gameSeconds"], wall = report["wallSeconds"];
             std::cout << "game time " << game << " s in " << wall << " s: " << (wall > 0 ? game / wall : 0)
                       << " times real time\n";
         }
-        if (!error.empty()) {
-            std::fprintf(stderr, "tennis sim: %s\n", error.c_str());
+        if (!run) {
+            std::fprintf(stderr, "tennis sim: %s\n", run.error().c_str());
             ctx.exitCode = 1;
         }
     });
@@ -86,44 +103,39 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
 void AddPlayCommands(CLI::App& app, AppContext& ctx) {
     auto* play = app.add_subcommand("play", "The game");
     static double seconds = 0;
-    play->add_option("--seconds", seconds, "Stop after this many seconds (0: run until interrupted)");
+    play->add_option("--seconds", seconds, "Stop after this many seconds (0: run until interrupted)")
+        ->check(FiniteRange(0, 1e7));
+    static bool console = false;
+    play->add_flag("--console", console, "Show the developer console's window");
     play->callback([&ctx] {
+        if (!UseBuildSettings(ctx, "play")) return void(ctx.exitCode = 1);
         engine::Application::Init(ctx.dataDir);
-        if (!ctx.buildSettings.empty()) engine::Assets::OverrideText("BuildSetting.json", ctx.buildSettings);
         RegisterAllTypes();
         std::fprintf(stderr, "tennis play: no renderer in this build yet; running the game headless (Ctrl+C stops)\n");
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
 
-        engine::Runtime runtime;
-        engine::InputSystem input;
-        engine::PhysicsWorld physics;
-        engine::HttpSystem http;
-        runtime.AddSystem(input);
-        runtime.AddSystem(physics);
-        runtime.AddSystem(http);
-        if (!runtime.LoadScene(0)) {
+        engine::GameHost host;
+        if (ConsoleWindowWanted(console)) AddConsoleWindow(host.runtime());
+        if (auto loaded = host.LoadFirstScene(); !loaded) {
+            std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());
             ctx.exitCode = 1;
             return;
         }
         using clock = std::chrono::steady_clock;
-        auto start = clock::now(), last = start;
+        auto start = clock::now();
         const auto frame = std::chrono::microseconds(16667);
-        while (!stopRequested && !runtime.quitDelivered()) {
+        while (!stopRequested && !host.runtime().quitDelivered()) {
             auto now = clock::now();
-            runtime.Frame(std::chrono::duration<float>(now - last).count());
-            last = now;
+            if (auto stepped = host.Frame(); !stepped) {
+                std::fprintf(stderr, "tennis play: %s\n", stepped.error().c_str());
+                ctx.exitCode = 1;
+                break;
+            }
             if (seconds > 0 && std::chrono::duration<double>(now - start).count() >= seconds) break;
             std::this_thread::sleep_until(now + frame);
         }
-        if (!runtime.quitDelivered()) {
-            runtime.Quit();
-            runtime.Frame(0);
-        }
-        runtime.Shutdown();
-        runtime.RemoveSystem(http);
-        runtime.RemoveSystem(physics);
-        runtime.RemoveSystem(input);
+        host.Shutdown();
     });
     AddSimCommand(app, ctx);
 }

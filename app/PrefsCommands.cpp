@@ -1,8 +1,13 @@
 #include "app/Commands.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SqlitePreferenceStore.h"
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -17,9 +22,66 @@ const char* TypeOf(const engine::PreferenceStore::Value& v) {
     return std::holds_alternative<int>(v) ? "int" : std::holds_alternative<float>(v) ? "float" : "string";
 }
 
+// Stored texts may hold any bytes: control characters are shown escaped so a value cannot
+// rewrite the terminal or forge a line of the listing.
+std::string Printable(const std::string& s) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (char c : s) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\r') out += "\\r";
+        else if (u < 0x20 || u == 0x7f) out += std::string("\\x") + digits[u >> 4] + digits[u & 15];
+        else out += c;
+    }
+    return out;
+}
+
 std::string ToText(const engine::PreferenceStore::Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    if (auto* s = std::get_if<std::string>(&v)) return Printable(*s);
     return ToJson(v).dump();
+}
+
+// Bytes that are not UTF-8 are replaced, so a stored text never stops the document.
+void PrintJson(const nlohmann::json& j) {
+    std::cout << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+}
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "tennis prefs: %s\n", Printable(why).c_str());
+    return 1;
+}
+
+// The store on disk or nothing: a command never answers from, or writes to, a store in memory
+// that vanishes when it ends. The store's own log lines go to the log file only; the command
+// says what went wrong once.
+std::unique_ptr<engine::SqlitePreferenceStore> OpenStore(const AppContext& ctx, std::string& error) {
+    engine::Log::SetEchoToStderr(false);
+    engine::Application::Init(ctx.dataDir);
+    auto store = std::make_unique<engine::SqlitePreferenceStore>(engine::PlayerPrefs::DefaultPath());
+    if (!store->ok()) {
+        error = store->error();
+        return nullptr;
+    }
+    return store;
+}
+
+std::optional<engine::PreferenceStore::Value> ParseValue(const std::string& text, const std::string& type) {
+    const char* end = text.data() + text.size();
+    if (type == "int") {
+        int n = 0;
+        auto [ptr, ec] = std::from_chars(text.data(), end, n);
+        if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+        return n;
+    }
+    if (type == "float") {
+        float f = 0;
+        auto [ptr, ec] = std::from_chars(text.data(), end, f);
+        if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(f)) return std::nullopt;
+        return f;
+    }
+    return text;
 }
 
 } // namespace
@@ -33,14 +95,16 @@ void AddPrefsCommands(CLI::App& app, AppContext& ctx) {
     auto* list = prefs->add_subcommand("list", "Every key with its type and value");
     list->add_flag("--json", json, "One JSON document");
     list->callback([&ctx] {
-        engine::Application::Init(ctx.dataDir);
-        auto all = engine::PlayerPrefs::Store().All();
+        std::string error;
+        auto store = OpenStore(ctx, error);
+        if (!store) return void(ctx.exitCode = Fail(error));
+        auto all = store->All();
         if (json) {
             nlohmann::json out = nlohmann::json::object();
             for (auto& [k, v] : all) out[k] = {{"type", TypeOf(v)}, {"value", ToJson(v)}};
-            std::cout << out.dump() << "\n";
+            PrintJson(out);
         } else {
-            for (auto& [k, v] : all) std::cout << k << " (" << TypeOf(v) << ") = " << ToText(v) << "\n";
+            for (auto& [k, v] : all) std::cout << Printable(k) << " (" << TypeOf(v) << ") = " << ToText(v) << "\n";
         }
     });
 
@@ -48,14 +112,12 @@ void AddPrefsCommands(CLI::App& app, AppContext& ctx) {
     get->add_option("key", key, "Key")->required();
     get->add_flag("--json", json, "One JSON document");
     get->callback([&ctx] {
-        engine::Application::Init(ctx.dataDir);
-        auto v = engine::PlayerPrefs::Store().Get(key);
-        if (!v) {
-            std::fprintf(stderr, "tennis prefs: no key '%s'\n", key.c_str());
-            ctx.exitCode = 1;
-            return;
-        }
-        if (json) std::cout << nlohmann::json{{"key", key}, {"type", TypeOf(*v)}, {"value", ToJson(*v)}}.dump() << "\n";
+        std::string error;
+        auto store = OpenStore(ctx, error);
+        if (!store) return void(ctx.exitCode = Fail(error));
+        auto v = store->Get(key);
+        if (!v) return void(ctx.exitCode = Fail("no key '" + key + "'"));
+        if (json) PrintJson({{"key", key}, {"type", TypeOf(*v)}, {"value", ToJson(*v)}});
         else std::cout << ToText(*v) << "\n";
     });
 
@@ -65,30 +127,15 @@ void AddPrefsCommands(CLI::App& app, AppContext& ctx) {
     set->add_option("--type", type, "int, float or string")->check(CLI::IsMember({"int", "float", "string"}));
     set->add_flag("--json", json, "One JSON document");
     set->callback([&ctx] {
-        engine::Application::Init(ctx.dataDir);
-        engine::PreferenceStore::Value v;
-        try {
-            size_t used = 0;
-            if (type == "int") {
-                long long n = std::stoll(value, &used);
-                if (used != value.size() || n < INT32_MIN || n > INT32_MAX) throw std::invalid_argument("range");
-                v = int(n);
-            } else if (type == "float") {
-                v = std::stof(value, &used);
-                if (used != value.size()) throw std::invalid_argument("trailing");
-            } else {
-                v = value;
-            }
-        } catch (const std::exception&) {
-            std::fprintf(stderr, "tennis prefs: '%s' is not a valid %s\n", value.c_str(), type.c_str());
-            ctx.exitCode = 1;
-            return;
+        auto v = ParseValue(value, type);
+        if (!v) {
+            const char* what = type == "int" ? "a 32-bit integer" : "a finite number";
+            return void(ctx.exitCode = Fail("'" + value + "' is not " + what));
         }
-        if (!engine::PlayerPrefs::Store().Set(key, v)) {
-            std::fprintf(stderr, "tennis prefs: the write failed (see the log)\n");
-            ctx.exitCode = 1;
-            return;
-        }
-        if (json) std::cout << nlohmann::json{{"key", key}, {"type", type}, {"value", ToJson(v)}}.dump() << "\n";
+        std::string error;
+        auto store = OpenStore(ctx, error);
+        if (!store) return void(ctx.exitCode = Fail(error));
+        if (!store->Set(key, *v)) return void(ctx.exitCode = Fail(store->error()));
+        if (json) PrintJson({{"key", key}, {"type", type}, {"value", ToJson(*v)}});
     });
 }

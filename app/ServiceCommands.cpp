@@ -1,5 +1,8 @@
 #include "app/Commands.h"
-#include "engine/core/Assets.h"
+#include "engine/core/OutsideFile.h"
+#include "engine/core/OutsideJson.h"
+#include <cstdio>
+#include <filesystem>
 #include "engine/platform/Application.h"
 #include <iostream>
 #include <map>
@@ -23,15 +26,20 @@ const Backend kBackends[] = {
     {"tracker", "event_tracker", "trackEvent"},
 };
 
-// The records of one file; lines that are not JSON objects (a torn last line) are skipped.
-std::vector<nlohmann::json> ReadRecords(const std::string& file) {
+// The records of one file; a file not written yet holds none. Lines that are not JSON objects
+// (a torn last line, a hand-edited one) are skipped.
+std::vector<nlohmann::json> ReadRecords(const std::string& file, std::string& error) {
     std::vector<nlohmann::json> out;
-    auto text = engine::Assets::ReadFile(engine::Application::persistentDataPath() + "/sdk/" + file + ".jsonl");
+    std::string path = engine::Application::persistentDataPath() + "/sdk/" + file + ".jsonl";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return out;
+    auto text = engine::OutsideFile::Read(path, engine::OutsideFile::kMaxRecordBytes, error, true);
     if (!text) return out;
     std::istringstream in(*text);
+    std::string ignored;
     for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object()) out.push_back(std::move(j));
+        auto j = engine::OutsideJson::Parse(line, path, ignored);
+        if (j && j->is_object()) out.push_back(std::move(*j));
     }
     return out;
 }
@@ -79,18 +87,26 @@ void AddServiceCommands(CLI::App& app, AppContext& ctx) {
     cmd->callback([&ctx] {
         engine::Application::Init(ctx.dataDir);
         nlohmann::json backends = nlohmann::json::object();
+        std::string error;
         for (const Backend& b : kBackends) {
             nlohmann::json events = nlohmann::json::array();
-            for (auto& r : ReadRecords(b.file))
+            for (auto& r : ReadRecords(b.file, error))
                 if (TextOf(r, "call") == b.eventCall) events.push_back(EventOf(r));
             backends[b.name] = events;
         }
         std::map<std::string, std::string> properties;
-        for (auto& r : ReadRecords("analytics"))
+        for (auto& r : ReadRecords("analytics", error))
             if (TextOf(r, "call") == "setUserProperty" && r.contains("name"))
                 properties[TextOf(r, "name")] = TextOf(r, "value");
+        if (!error.empty()) {
+            std::fprintf(stderr, "tennis analytics: %s\n", error.c_str());
+            return void(ctx.exitCode = 1);
+        }
         if (json) {
-            std::cout << nlohmann::json{{"backends", backends}, {"userProperties", properties}}.dump() << "\n";
+            // Recorded texts may hold bytes that are not UTF-8; they are replaced, never fatal.
+            std::cout << nlohmann::json{{"backends", backends}, {"userProperties", properties}}.dump(
+                             -1, ' ', false, nlohmann::json::error_handler_t::replace)
+                      << "\n";
             return;
         }
         for (auto& [name, events] : backends.items()) {

@@ -1,7 +1,6 @@
 #include "app/Commands.h"
 
 void AddToolCommands(CLI::App& app, AppContext& ctx) {
-    AddNotBuilt(app, ctx, "console", "Run developer-console commands without a window");
-    AddNotBuilt(app, ctx, "timeserver", "The time endpoint the daily reward asks");
+    AddTimeServerCommand(app, ctx);
     AddNotBuilt(app, ctx, "screenshot", "Render a scene to a PNG");
 }

@@ -25,6 +25,10 @@
 #include "game/GameTypes.h"
 #define TENNIS_HAS_GAME 1
 #endif
+#if defined(TENNIS_WITH_CONSOLE) && __has_include("console/ConsoleTypes.h")
+#include "console/ConsoleTypes.h"
+#define TENNIS_HAS_CONSOLE 1
+#endif
 #if defined(TENNIS_WITH_META) && __has_include("meta/MetaTypes.h")
 #include "meta/MetaTypes.h"
 #define TENNIS_HAS_META 1
@@ -51,5 +55,8 @@ void RegisterAllTypes() {
 #endif
 #ifdef TENNIS_HAS_META
     RegisterMetaTypes();
+#endif
+#ifdef TENNIS_HAS_CONSOLE
+    RegisterConsoleTypes();
 #endif
 }

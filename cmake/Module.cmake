@@ -3,9 +3,10 @@
 function(tennis_module name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
-    # A module whose first source has not been written yet still links.
+    # A module whose first source has not been written yet still links. Written only when
+    # missing, so a configure does not make every binary that links the module relink.
     set(sources "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
-    file(WRITE ${sources} "")
+    file(CONFIGURE OUTPUT ${sources} CONTENT "")
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")

@@ -3,9 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputSystem.h"
-#include "engine/net/HttpSystem.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/host/GameHost.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -105,7 +103,7 @@ void Observe(MatchWatch& w) {
 
 } // namespace
 
-Json MatchSimulator::Run(std::string& error) {
+engine::Result<void> MatchSimulator::Run() {
     auto wallStart = std::chrono::steady_clock::now();
     std::filesystem::path scratch;
     if (_options.dataDir.empty()) {
@@ -119,21 +117,16 @@ Json MatchSimulator::Run(std::string& error) {
     }
     engine::Random::Seed(_options.seed);
 
-    Json report = Json::object();
-    report["seed"] = _options.seed;
+    _report = Json::object();
+    _report["seed"] = _options.seed;
     Json matches = Json::array();
     double totalGame = 0;
+    std::string error;
     {
-        engine::Runtime runtime;
         PointerBot bot(_options.seed, _options.skill, _options.step);
-        RunInput pointer(bot);
-        auto& input = pointer;
-        engine::InputSystem inputSystem(&pointer);
-        engine::PhysicsWorld physics;
-        engine::HttpSystem http;
-        runtime.AddSystem(inputSystem);
-        runtime.AddSystem(physics);
-        runtime.AddSystem(http);
+        RunInput input(bot);
+        engine::GameHost host({.input = &input, .fixedStep = _options.step});
+        engine::Runtime& runtime = host.runtime();
 
         MatchWatch watch;
         Json pending;               // a match entry waiting for the results scene's verdict
@@ -226,14 +219,13 @@ Json MatchSimulator::Run(std::string& error) {
         while (!done) {
             if (wantNext) {
                 wantNext = false;
-                if (!runtime.LoadScene(0)) {
-                    error = "the first scene of the build list cannot be loaded";
+                if (auto asked = host.LoadFirstScene(0); !asked) {
+                    error = asked.error();
                     break;
                 }
             }
-            runtime.Frame(_options.step);
-            if (!runtime.lastLoadError().empty()) {
-                error = runtime.lastLoadError();
+            if (auto stepped = host.Frame(); !stepped) {
+                error = stepped.error();
                 break;
             }
             Observe(watch);
@@ -261,14 +253,12 @@ Json MatchSimulator::Run(std::string& error) {
             }
         }
         if (pending.is_object()) record(std::move(pending));
-        runtime.Shutdown();
-        runtime.RemoveSystem(http);
-        runtime.RemoveSystem(physics);
-        runtime.RemoveSystem(inputSystem);
+        host.Shutdown();
     }
-    report["matches"] = std::move(matches);
-    report["gameSeconds"] = totalGame;
-    report["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    _report["matches"] = std::move(matches);
+    _report["gameSeconds"] = totalGame;
+    _report["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!scratch.empty()) std::filesystem::remove_all(scratch);
-    return report;
+    if (!error.empty()) return engine::Failure{error};
+    return {};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Result.h"
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -24,10 +25,12 @@ public:
 
     explicit MatchSimulator(Options options) : _options(std::move(options)) {}
 
-    // The report; `error` is set (and the report holds the matches so far) when a match does
-    // not end, the results scene does not lead on, or a scene cannot load.
-    nlohmann::ordered_json Run(std::string& error);
+    // Plays the matches. Fails when a match does not end, the results scene does not lead on,
+    // or a scene cannot load; the report then holds the entries so far.
+    engine::Result<void> Run();
+    const nlohmann::ordered_json& report() const { return _report; }
 
 private:
     Options _options;
+    nlohmann::ordered_json _report;
 };

@@ -49,12 +49,12 @@ static void BM_SimThroughput(benchmark::State& state) {
         options.matches = 1;
         options.seed = seed++;
         options.skill = 0.8;
-        std::string error;
-        auto report = MatchSimulator(options).Run(error);
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
+        MatchSimulator simulator(options);
+        if (auto run = simulator.Run(); !run) {
+            state.SkipWithError(run.error().c_str());
             return;
         }
+        const auto& report = simulator.report();
         game += report["gameSeconds"].get<double>();
         wall += report["wallSeconds"].get<double>();
     }

@@ -1,4 +1,5 @@
 #include "engine/core/JsonFieldReader.h"
+#include "engine/core/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FieldError.h"
 #include "engine/core/Mathf.h"
@@ -197,7 +198,10 @@ void JsonFieldReader::Visit(const char* name, TextAsset& v) {
     std::string n = j->get<std::string>();
     auto text = Assets::ReadText(n);
     if (!text) {
-        Fail(name, "no text asset named '" + n + "'");
+        // A text asset is a document its reader checks (a missing build-settings document is
+        // the bootstrap's to report); the scene around it still loads.
+        Log::Error("text asset '" + n + "' cannot be read; the field '" + (name ? name : "") + "' stays unassigned");
+        v = {};
         return;
     }
     v.name = n;

@@ -1,8 +1,10 @@
 #pragma once
 #include "engine/core/Assets.h"
 #include "engine/core/JsonFieldReader.h"
+#include "engine/core/OutsideJson.h"
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace engine {
@@ -11,11 +13,14 @@ namespace engine {
 // members keep the record's defaults, members of the wrong type are left alone.
 class JsonReader {
 public:
-    // Throws nlohmann::json::parse_error when the text is not JSON; gives nothing when it holds
-    // no object.
+    // Throws std::runtime_error naming `source`, line and column (never the text) when the text
+    // is not JSON; gives nothing when it holds no object.
     template <class T>
-    static std::optional<T> FromJson(const std::string& text) {
-        nlohmann::json j = nlohmann::json::parse(text);
+    static std::optional<T> FromJson(const std::string& text, const std::string& source = "JSON text") {
+        std::string error;
+        auto parsed = OutsideJson::Parse(text, source, error);
+        if (!parsed) throw std::runtime_error(error);
+        const nlohmann::json& j = *parsed;
         if (!j.is_object()) return std::nullopt;
         T record{};
         Fill(j, record);
@@ -36,8 +41,8 @@ public:
         auto text = Assets::ReadFile(Assets::ResourcePath(name));
         if (!text) return std::nullopt;
         try {
-            return JsonReader::FromJson<T>(*text);
-        } catch (const nlohmann::json::exception&) {
+            return JsonReader::FromJson<T>(*text, name);
+        } catch (const std::exception&) {
             return std::nullopt;
         }
     }

@@ -1,4 +1,5 @@
 #include "engine/core/Runtime.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneBuilder.h"
@@ -47,6 +48,7 @@ void Runtime::Frame(float realDelta) {
     Time::Advance(realDelta, maximumDeltaTime);
 
     // 1. A load asked for during the previous frame.
+    _lastLoadError.clear();
     ApplyPendingLoad();
     if (_firstFrame) {
         _firstFrame = false;
@@ -195,12 +197,15 @@ const std::vector<std::string>& Runtime::buildList() {
     if (!_buildListRead && _buildList.empty()) {
         _buildListRead = true;
         if (auto text = Assets::ReadFile(Assets::Path("build.json"))) {
-            try {
-                auto j = nlohmann::json::parse(*text);
-                for (auto& s : j.at("scenes")) _buildList.push_back(s.get<std::string>());
-            } catch (const nlohmann::json::exception& e) {
-                Log::Error(Assets::Path("build.json") + ": " + e.what());
-            }
+            std::string error;
+            auto j = OutsideJson::Parse(*text, Assets::Path("build.json"), error);
+            const nlohmann::json* scenes = j && j->is_object() && j->contains("scenes") ? &(*j)["scenes"] : nullptr;
+            if (!j) Log::Error(error);
+            else if (!scenes || !scenes->is_array())
+                Log::Error(Assets::Path("build.json") + ": expected an object with a \"scenes\" array");
+            else
+                for (auto& s : *scenes)
+                    if (s.is_string()) _buildList.push_back(s.get<std::string>());
         }
     }
     return _buildList;
@@ -275,13 +280,9 @@ const nlohmann::json* Runtime::TemplateData(const std::string& name, std::string
         error = "no template named '" + name + "' (" + file + " cannot be read)";
         return nullptr;
     }
-    try {
-        auto parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(*text));
-        return _templates.emplace(name, std::move(parsed)).first->second.get();
-    } catch (const nlohmann::json::exception& e) {
-        error = file + ": not valid JSON: " + e.what();
-        return nullptr;
-    }
+    auto parsed = OutsideJson::Parse(*text, file, error);
+    if (!parsed) return nullptr;
+    return _templates.emplace(name, std::make_unique<nlohmann::json>(std::move(*parsed))).first->second.get();
 }
 
 // ---------------------------------------------------------------- entities

@@ -46,6 +46,7 @@ public:
     Scene& persistentScene() { return *_persistent; }
     int AddSceneLoadedListener(std::function<void(Scene&)> listener);
     void RemoveSceneLoadedListener(int id);
+    // Why the load applied in the last frame (or by LoadSceneNow) failed; empty when none failed.
     const std::string& lastLoadError() const { return _lastLoadError; }
     // Sees every load request first; returning true takes it over (a tool standing in for a
     // scene that is not built).

@@ -1,4 +1,5 @@
 #include "engine/core/SceneBuilder.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FieldError.h"
 #include "engine/core/JsonFieldReader.h"
@@ -163,14 +164,9 @@ std::unique_ptr<Scene> SceneBuilder::BuildScene(const std::string& name, int bui
         error = file + ": cannot be read";
         return nullptr;
     }
-    nlohmann::json data;
-    try {
-        data = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        error = file + ": not valid JSON: " + e.what();
-        return nullptr;
-    }
-    return BuildScene(data, name, buildIndex, file, error);
+    auto data = OutsideJson::Parse(*text, file, error);
+    if (!data) return nullptr;
+    return BuildScene(*data, name, buildIndex, file, error);
 }
 
 std::unique_ptr<Scene> SceneBuilder::BuildScene(const nlohmann::json& data, const std::string& name, int buildIndex,

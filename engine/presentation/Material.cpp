@@ -1,4 +1,5 @@
 #include "engine/presentation/Material.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FieldError.h"
 #include "engine/core/JsonFieldReader.h"
@@ -38,8 +39,11 @@ std::shared_ptr<Material> Material::Load(const std::string& name, std::string* e
     if (!text) return set("no material '" + name + "' (" + path + ")");
     auto m = std::make_shared<Material>();
     m->name = name;
+    std::string parseError;
+    auto parsed = OutsideJson::Parse(*text, path, parseError);
+    if (!parsed) return set(parseError);
     try {
-        nlohmann::json j = nlohmann::json::parse(*text);
+        const nlohmann::json& j = *parsed;
         if (!j.is_object()) return set(path + ": not a JSON object");
         JsonFieldReader reader(j, true);
         m->Fields(reader);

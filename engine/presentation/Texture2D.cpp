@@ -2,6 +2,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/FieldError.h"
 #include "engine/core/Log.h"
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -34,9 +35,24 @@ void Texture2D::SetPixel(int x, int y, uint32_t rgba) {
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return false;
     int w = 0, h = 0, channels = 0;
-    // Refuse pictures whose header promises more pixels than we would hold in memory.
+    // The header is checked before decoding, because the decoder allocates what it promises:
+    // no more pixels than kMaxPixels, and no more raw bytes than the compressed data can hold
+    // (deflate shrinks by at most kMaxDeflateRatio).
     if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) return false;
-    if (w <= 0 || h <= 0 || int64_t(w) * h > (int64_t(1) << 26)) return false;
+    if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxPixels) {
+        Log::Warning("picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused: more than " +
+                     std::to_string(kMaxPixels) + " pixels");
+        return false;
+    }
+    static const uint8_t pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    bool png = bytes.size() >= sizeof pngSignature && std::equal(pngSignature, pngSignature + 8, bytes.begin());
+    int64_t bytesPerSample = stbi_is_16_bit_from_memory(bytes.data(), int(bytes.size())) ? 2 : 1;
+    int64_t raw = int64_t(h) * (1 + int64_t(w) * channels * bytesPerSample);
+    if (png && raw > int64_t(bytes.size()) * kMaxDeflateRatio) {
+        Log::Warning("picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused: its " +
+                     std::to_string(bytes.size()) + " bytes cannot hold that many");
+        return false;
+    }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!data) return false;
     _width = w;

@@ -22,6 +22,11 @@ public:
     uint32_t GetPixel(int x, int y) const;  // 0xRRGGBBAA; 0 outside the picture
     void SetPixel(int x, int y, uint32_t rgba);
 
+    // What a picture may promise in its header (16 Mpx, 64 MiB in memory), and the most that
+    // deflate shrinks data by, so a PNG of a few bytes cannot claim gigabytes.
+    static constexpr int64_t kMaxPixels = int64_t(4096) * 4096;
+    static constexpr int64_t kMaxDeflateRatio = 1032;
+
     // Replaces size and pixels with a PNG, JPEG, BMP, TGA or GIF picture. False, and the
     // texture unchanged, when the bytes hold no picture.
     bool LoadImage(const std::vector<uint8_t>& bytes);

@@ -42,7 +42,7 @@ void AttributionSdk::GetConversionData(const std::string& moment,
     if (!receiver) return;
     int delayMs = SdkSettings::Value(SdkSettings::Section("attribution"), "delayMs", 0);
     SdkWorker::Run([delayMs, receiver = std::move(receiver)] {
-        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        if (delayMs > 0) SdkWorker::Sleep(delayMs);
         receiver({{"af_status", "Organic"}, {"is_first_launch", "true"}});
     });
 }

@@ -31,7 +31,7 @@ void DependencyChecker::CheckAndFixDependenciesAsync(std::function<void(Status)>
     if (status < 0 || status > 7) status = 7;
     int delayMs = SdkSettings::Value(settings, "delayMs", 0);
     SdkWorker::Run([status, delayMs, continuation = std::move(continuation)] {
-        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        if (delayMs > 0) SdkWorker::Sleep(delayMs);
         auto s = static_cast<Status>(status);
         record().Add({{"call", "checkDependencies"}, {"status", StatusName(s)}});
         if (continuation) continuation(s);

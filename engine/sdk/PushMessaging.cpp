@@ -22,7 +22,7 @@ const std::string& DeviceToken() {
 int Delay() { return SdkSettings::Value(SdkSettings::Section("push"), "delayMs", 0); }
 
 void Sleep(int ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (ms > 0) SdkWorker::Sleep(ms);
 }
 
 PushMessaging::Message FromJson(const nlohmann::json& j) {

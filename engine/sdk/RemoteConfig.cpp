@@ -1,5 +1,7 @@
 #include "engine/sdk/RemoteConfig.h"
-#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/OutsideFile.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/platform/Application.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/SdkWorker.h"
@@ -22,14 +24,15 @@ std::string ConfigText(const nlohmann::json& v) {
     return v.dump();
 }
 
+// A config document is small; a reply beyond the settings limit is a runaway and is dropped.
 size_t Collect(char* data, size_t size, size_t count, void* out) {
     auto* body = static_cast<std::string*>(out);
-    if (body->size() > (1u << 20)) return 0;  // a config document is small; stop a runaway reply
+    if (body->size() + size * count > OutsideFile::kMaxSettingsBytes) return 0;
     body->append(data, size * count);
     return size * count;
 }
 
-std::optional<std::string> ReadSource(const std::string& source) {
+std::optional<std::string> ReadSource(const std::string& source, std::string& error) {
     if (source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0) {
         CURL* curl = curl_easy_init();
         if (!curl) return std::nullopt;
@@ -44,11 +47,18 @@ std::optional<std::string> ReadSource(const std::string& source) {
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_easy_cleanup(curl);
-        if (rc != CURLE_OK || status != 200) return std::nullopt;
+        if (rc == CURLE_WRITE_ERROR) {
+            error = source + ": reply larger than the limit of " + std::to_string(OutsideFile::kMaxSettingsBytes) + " bytes";
+            return std::nullopt;
+        }
+        if (rc != CURLE_OK || status != 200) {
+            error = source + ": " + (rc != CURLE_OK ? curl_easy_strerror(rc) : "HTTP status " + std::to_string(status));
+            return std::nullopt;
+        }
         return body;
     }
     std::string path = source.rfind("file://", 0) == 0 ? source.substr(7) : source;
-    return Assets::ReadFile(path);
+    return OutsideFile::Read(path, OutsideFile::kMaxSettingsBytes, error);
 }
 
 std::string DefaultSource() {
@@ -117,10 +127,14 @@ void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOu
     std::string source = SdkSettings::Value(s, "source", std::string());
     int delayMs = SdkSettings::Value(s, "delayMs", 0);
     double throttleSeconds = SdkSettings::Value(s, "throttleSeconds", 3600.0);
+    // A hand-written figure may be anything; a throttle longer than a year is a year.
+    constexpr double kMaxThrottleSeconds = 365.0 * 24 * 3600;
+    if (!(throttleSeconds >= 0)) throttleSeconds = 0;
+    throttleSeconds = std::min(throttleSeconds, kMaxThrottleSeconds);
     if (source.empty()) source = DefaultSource();
     record().Add({{"call", "fetch"}, {"cacheExpiryHours", cacheExpiryHours}});
     SdkWorker::Run([=, continuation = std::move(continuation)] {
-        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        if (delayMs > 0) SdkWorker::Sleep(delayMs);
         TaskOutcome task = TaskOutcome::Completed;
         LastFetchStatus status = LastFetchStatus::Success;
         FetchFailureReason reason = FetchFailureReason::Invalid;
@@ -140,12 +154,15 @@ void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOu
                          Clock::now() - S().lastSuccess < std::chrono::duration<double, std::ratio<3600>>(cacheExpiryHours);
             }
             if (!cached && !source.empty()) {
-                auto text = ReadSource(source);
-                auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-                if (j.is_object()) {
-                    for (auto& [k, v] : j.items()) values[k] = ConfigText(v);
+                std::string error;
+                auto text = ReadSource(source, error);
+                auto j = text ? OutsideJson::Parse(*text, source, error) : std::nullopt;
+                if (j && !j->is_object()) error = source + ": not a JSON object";
+                if (j && j->is_object()) {
+                    for (auto& [k, v] : j->items()) values[k] = ConfigText(v);
                     read = true;
                 } else {
+                    Log::Warning("remote configuration: " + error);
                     status = LastFetchStatus::Failure, reason = FetchFailureReason::Error;
                 }
             }

@@ -1,7 +1,9 @@
 #include "engine/sdk/SdkSettings.h"
-#include "engine/core/Assets.h"
+#include "engine/core/OutsideFile.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include <filesystem>
 
 namespace engine::sdk {
 
@@ -11,10 +13,12 @@ nlohmann::json SdkSettings::Section(const std::string& name) {
     std::lock_guard guard(_mutex);
     if (!_read) {
         _read = true;
-        if (auto text = Assets::ReadFile(FilePath())) {
-            auto parsed = nlohmann::json::parse(*text, nullptr, false);
-            if (parsed.is_object()) _settings = std::move(parsed);
-            else Log::Warning("SDK stand-ins: " + FilePath() + " is not a JSON object; ignored");
+        std::error_code ec;
+        if (std::filesystem::exists(FilePath(), ec)) {
+            std::string error;
+            auto parsed = OutsideJson::ReadFile(FilePath(), OutsideFile::kMaxSettingsBytes, error);
+            if (parsed && parsed->is_object()) _settings = std::move(*parsed);
+            else Log::Warning("SDK stand-ins: " + (parsed ? FilePath() + ": not a JSON object" : error) + "; ignored");
         }
     }
     auto it = _settings.find(name);

@@ -1,4 +1,6 @@
 #include "engine/sdk/SdkWorker.h"
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -9,7 +11,19 @@ namespace {
 struct Pool {
     std::mutex mutex;
     std::vector<std::thread> threads;
-    ~Pool() { Join(); }
+    std::condition_variable wake;
+    bool stopping = false;
+    ~Pool() {
+        Stop();
+        Join();
+    }
+    void Stop() {
+        {
+            std::lock_guard guard(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+    }
     void Join() {
         for (;;) {
             std::vector<std::thread> batch;
@@ -37,5 +51,14 @@ void SdkWorker::Run(std::function<void()> job) {
 }
 
 void SdkWorker::WaitIdle() { ThePool().Join(); }
+
+void SdkWorker::Sleep(int milliseconds) {
+    if (milliseconds <= 0) return;
+    Pool& pool = ThePool();
+    std::unique_lock lock(pool.mutex);
+    pool.wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return pool.stopping; });
+}
+
+void SdkWorker::Stop() { ThePool().Stop(); }
 
 } // namespace engine::sdk

@@ -24,12 +24,16 @@ public:
     static void Save() {}
 
     static PreferenceStore& Store();
+    // False when the data folder's store could not be opened for writing and the game runs on
+    // a store in memory: progress will not be kept (the window says so).
+    static bool IsKept();
     static void Use(std::unique_ptr<PreferenceStore> store);
     // The database file in the data folder.
     static std::string DefaultPath();
 
 private:
     static std::unique_ptr<PreferenceStore>& Slot();
+    static bool& Kept();
 };
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/core/Log.h"
+#include <chrono>
 #include <sqlite3.h>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -16,9 +18,13 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) {
         Log::Error(_error);
         return;
     }
-    sqlite3_busy_timeout(_db, 2000);
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
+    // Writers of other processes wait for each other rather than fail.
+    sqlite3_busy_timeout(_db, kBusyTimeoutMs);
+    // A file the user may not write is still read: its values are shown, its writes refused.
+    _readOnly = sqlite3_db_readonly(_db, "main") == 1;
+    if (!_readOnly && !Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
         !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)")) {
+        _error = "cannot open the preference store " + path + ": " + _error;
         sqlite3_close(_db);
         _db = nullptr;
         return;
@@ -29,9 +35,24 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) {
     sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr);
 
     sqlite3_stmt* all = nullptr;
-    sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr);
+    if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) != SQLITE_OK) {
+        _error = "cannot read the preference store " + path + ": " + sqlite3_errmsg(_db);
+        Log::Error(_error);
+        sqlite3_finalize(all);
+        sqlite3_close(_db);
+        _db = nullptr;
+        return;
+    }
+    int damaged = 0;
     while (all && sqlite3_step(all) == SQLITE_ROW) {
-        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        // A hand-edited or damaged file may hold a row without a key (the table of an old store
+        // may lack the constraint); such rows are skipped.
+        const unsigned char* k = sqlite3_column_text(all, 0);
+        if (!k) {
+            ++damaged;
+            continue;
+        }
+        std::string key(reinterpret_cast<const char*>(k), size_t(sqlite3_column_bytes(all, 0)));
         switch (sqlite3_column_int(all, 1)) {
         case KindInt: _cache[key] = sqlite3_column_int(all, 2); break;
         case KindFloat: _cache[key] = static_cast<float>(sqlite3_column_double(all, 2)); break;
@@ -42,6 +63,9 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) {
         }
     }
     sqlite3_finalize(all);
+    if (damaged > 0)
+        Log::Warning("preference store " + path + ": skipped " + std::to_string(damaged) + " damaged row" +
+                     (damaged == 1 ? "" : "s") + " without a key");
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
@@ -51,12 +75,25 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 }
 
 bool SqlitePreferenceStore::Exec(const char* sql) {
-    char* msg = nullptr;
-    if (sqlite3_exec(_db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
-    _error = std::string("preference store: ") + sql + ": " + (msg ? msg : "error");
-    sqlite3_free(msg);
-    Log::Error(_error);
-    return false;
+    // Switching a new file's journal mode takes a lock that the busy handler does not wait for;
+    // another process opening the same new store at this moment is waited for here.
+    using clock = std::chrono::steady_clock;
+    auto deadline = clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (;;) {
+        char* msg = nullptr;
+        int rc = sqlite3_exec(_db, sql, nullptr, nullptr, &msg);
+        if (rc == SQLITE_OK) return true;
+        bool busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+        if (busy && clock::now() < deadline) {
+            sqlite3_free(msg);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        _error = std::string(sql) + ": " + (msg ? msg : sqlite3_errstr(rc));
+        sqlite3_free(msg);
+        Log::Error("preference store: " + _error);
+        return false;
+    }
 }
 
 std::optional<PreferenceStore::Value> SqlitePreferenceStore::Get(const std::string& key) const {
@@ -67,6 +104,10 @@ std::optional<PreferenceStore::Value> SqlitePreferenceStore::Get(const std::stri
 
 bool SqlitePreferenceStore::Set(const std::string& key, const Value& value) {
     if (!_db) return false;
+    if (_readOnly) {
+        _error = "the preference store is read-only";
+        return false;
+    }
     sqlite3_reset(_upsert);
     sqlite3_bind_text(_upsert, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     if (auto* i = std::get_if<int>(&value)) {
@@ -83,7 +124,8 @@ bool SqlitePreferenceStore::Set(const std::string& key, const Value& value) {
     int rc = sqlite3_step(_upsert);
     sqlite3_reset(_upsert);
     if (rc != SQLITE_DONE) {
-        Log::Error(std::string("preference store: write of '") + key + "' failed: " + sqlite3_errmsg(_db));
+        _error = std::string("write of '") + key + "' failed: " + sqlite3_errmsg(_db);
+        Log::Error("preference store: " + _error);
         return false;
     }
     _cache[key] = value;

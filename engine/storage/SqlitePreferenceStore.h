@@ -13,9 +13,15 @@ namespace engine {
 // process being killed. Reads come from a copy in memory.
 class SqlitePreferenceStore : public PreferenceStore {
 public:
+    // How long a write waits for another process's write before it fails.
+    static constexpr int kBusyTimeoutMs = 10000;
+
     explicit SqlitePreferenceStore(const std::string& path);
     ~SqlitePreferenceStore() override;
     bool ok() const { return _db != nullptr; }
+    // Opened on a file that this user may not write: reads work, writes fail.
+    bool readOnly() const { return _readOnly; }
+    // Why the store could not be opened, or why the last write failed.
     const std::string& error() const { return _error; }
 
     std::optional<Value> Get(const std::string& key) const override;
@@ -31,6 +37,7 @@ private:
     sqlite3_stmt* _delete = nullptr;
     std::map<std::string, Value> _cache;
     std::string _error;
+    bool _readOnly = false;
 };
 
 } // namespace engine

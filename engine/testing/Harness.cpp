@@ -10,7 +10,7 @@
 
 namespace engine::testing {
 
-Harness::Harness(uint64_t seed, std::unique_ptr<PreferenceStore> store) : _inputSystem(&input) {
+Harness::Harness(uint64_t seed, std::unique_ptr<PreferenceStore> store) {
     // Tests never write into the player's own data folder, and test processes that run side by
     // side never share one.
     if (!Application::hasDataPath()) {
@@ -28,15 +28,13 @@ Harness::Harness(uint64_t seed, std::unique_ptr<PreferenceStore> store) : _input
     Random::Seed(seed);
     Input::Reset();
     PlayerPrefs::Use(store ? std::move(store) : std::make_unique<MemoryPreferenceStore>());
-    runtime.AddSystem(_inputSystem);
     const char* echo = std::getenv("TENNIS_TEST_LOG");
     Log::SetEchoToStderr(echo && *echo == '1');
     _hook = Log::AddHook([this](const std::string& text, const std::string&, LogType type) { _log.push_back({text, type}); });
 }
 
 Harness::~Harness() {
-    runtime.Shutdown();
-    for (auto& s : _systems) runtime.RemoveSystem(*s);
+    host.Shutdown();
     Log::RemoveHook(_hook);
     Log::SetEchoToStderr(true);
 }

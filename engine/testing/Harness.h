@@ -2,7 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputSystem.h"
+#include "engine/host/GameHost.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/storage/PreferenceStore.h"
 #include <memory>
@@ -16,18 +16,22 @@ struct LogLine {
     LogType type;
 };
 
-// A runtime for tests and tools: seeded generator, fixed frame step, scripted input, an
-// in-memory preference store (unless given another) and a record of the log.
+// The game host for tests and tools: seeded generator, fixed frame step, scripted input, an
+// in-memory preference store (unless given another) and a record of the log. Physics and HTTP
+// join only when a test adds them. A test ends without a last frame: what it declared after
+// the harness is gone by then.
 class Harness {
 public:
     explicit Harness(uint64_t seed = 1, std::unique_ptr<PreferenceStore> store = nullptr);
     ~Harness();
 
-    Runtime runtime;
     ScriptedInput input;
+    GameHost host{{.input = &input, .physics = false, .http = false, .quitOnShutdown = false}};
+    Runtime& runtime = host.runtime();
     float step = 1.0f / 60.0f;
 
-    void Frame() { runtime.Frame(step); }
+    // A scene that fails to load is in the log, where the tests look for it.
+    void Frame() { (void)host.Frame(step); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
@@ -39,11 +43,7 @@ public:
     // Adds a frame system that the harness owns (physics, HTTP).
     template <class S, class... Args>
     S& AddSystem(Args&&... args) {
-        auto s = std::make_unique<S>(std::forward<Args>(args)...);
-        S& ref = *s;
-        runtime.AddSystem(ref);
-        _systems.push_back(std::move(s));
-        return ref;
+        return host.AddSystem<S>(std::forward<Args>(args)...);
     }
 
     PreferenceStore& store();
@@ -53,8 +53,6 @@ public:
     void ClearLog() { _log.clear(); }
 
 private:
-    InputSystem _inputSystem;
-    std::vector<std::unique_ptr<FrameSystem>> _systems;
     std::vector<LogLine> _log;
     int _hook = 0;
 };

@@ -47,7 +47,7 @@ void GameInitialManager::ReadSettings() {
         return;
     }
     try {
-        initSettingData = engine::JsonReader::FromJson<InitialSettingData>(settingJson.text);
+        initSettingData = engine::JsonReader::FromJson<InitialSettingData>(settingJson.text, settingJson.name);
         if (!initSettingData) errorConfig = true;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Kvo GameInitialManager Exception:") + e.what());

@@ -42,8 +42,21 @@ tampered=$("$tennis" --data-dir "$data" crypt encrypt --key "$key" "0123456789AB
 expect 1 "" -- crypt decrypt-checksum --key "$key" "$tampered"
 
 # What is not built yet says so and exits 2.
-expect 2 "" -- console
+expect 2 "" -- screenshot
 grep -q "not built yet" "$data/stderr" || fail "an unbuilt command does not say so"
+
+# The developer console: each reply as it is, in order; an error reply fails the run; the log after.
+expect 0 "Quality now set to: Good (3)
+Good (3)" -- console "quality 3" checkquality
+expect 1 'ERROR: Unknown command "Frobnicate"
+Fantastic (5)' -- console Frobnicate checkquality
+out=$("$tennis" --data-dir "$data" console help 2>/dev/null) || fail "console help failed"
+[ "$(echo "$out" | head -1)" = "-----------------------" ] && echo "$out" | grep -qx "> Quality (Int32 value)" ||
+  fail "console help printed '$out'"
+out=$("$tennis" --data-dir "$data" console --log --run-seconds 0.5 checkquality 2>/dev/null) || fail "console --log failed"
+echo "$out" | grep -qx "\[Log\] Execute:checkquality" || fail "console --log does not print the run's log: '$out'"
+expect 2 "" -- console --run-seconds -1 help
+expect 2 "" -- console
 
 # The simulator: every match ends at 8 points for one side, and one seed gives one report.
 a=$("$tennis" --data-dir "$data/sim-a" sim --matches 2 --seed 4 --skill 0.7 --json) || fail "sim failed"

@@ -16,10 +16,10 @@ nlohmann::ordered_json Simulate(int matches, uint64_t seed, double skill) {
     options.matches = matches;
     options.seed = seed;
     options.skill = skill;
-    std::string error;
-    auto report = MatchSimulator(options).Run(error);
-    EXPECT_EQ(error, "");
-    return report;
+    MatchSimulator simulator(options);
+    auto run = simulator.Run();
+    EXPECT_TRUE(run.ok()) << run.error();
+    return simulator.report();
 }
 
 } // namespace

@@ -1,0 +1,103 @@
+#include "app/Commands.h"
+#include "app/TypeRegistration.h"
+#include "console/ConsoleCommands.h"
+#include "console/GMCommandMobileConsole.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/host/GameHost.h"
+#include "engine/platform/Application.h"
+#include "engine/storage/PlayerPrefs.h"
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+struct ConsoleOptions {
+    double runSeconds = 0;
+    bool log = false;
+    std::vector<std::string> commands;
+};
+
+// The game runs this long before the first command, so that the bootstrap's delayed start of
+// the services (a tenth of a second) is over.
+constexpr float kStartUpSeconds = 0.2f;
+constexpr float kFrame = 1.0f / 60;
+
+// Fixed frames, counted rather than timed, so a paused game cannot keep the run going.
+engine::Result<void> RunFrames(engine::GameHost& host, double seconds) {
+    long frames = long(std::ceil(seconds / kFrame - 1e-6));
+    for (long i = 0; i < frames && !host.runtime().quitDelivered(); ++i)
+        if (auto stepped = host.Frame(); !stepped) return stepped;
+    return {};
+}
+
+// The log file's lines written since `offset`: every thread's, in the order written.
+std::vector<std::string> LogLinesSince(const std::string& path, std::uintmax_t offset) {
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return lines;
+    in.seekg(std::streamoff(offset));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+bool ConsoleWindowWanted(bool requested) {
+#ifdef NDEBUG
+    constexpr int byDefault = 0;
+#else
+    constexpr int byDefault = 1;
+#endif
+    return requested || engine::PlayerPrefs::GetInt("console.enabled", byDefault) != 0;
+}
+
+void AddConsoleWindow(engine::Runtime& runtime) {
+    auto& window = runtime.CreateEntity("GM Console").AddComponent<Quill::GMConsole::GMCommandMobileConsole>();
+    window.render = true;
+}
+
+void AddConsoleCommands(CLI::App& app, AppContext& ctx) {
+    auto* cmd = app.add_subcommand("console", "Run developer-console commands in the headless game");
+    static ConsoleOptions options;
+    cmd->add_option("--run-seconds", options.runSeconds, "Game seconds to keep running after the commands")
+        ->check(FiniteRange(0, 86400));
+    cmd->add_flag("--log", options.log, "Then print every engine log line of the run");
+    cmd->add_option("command", options.commands, "Command lines, run in order")->required();
+    cmd->callback([&ctx] {
+        if (!UseBuildSettings(ctx, "console")) return void(ctx.exitCode = 1);
+        engine::Application::Init(ctx.dataDir);
+        RegisterAllTypes();
+        engine::Log::SetEchoToStderr(false);  // standard output holds the replies, then the log
+        std::string logPath = engine::Application::persistentDataPath() + "/tennis.log";
+        std::error_code ec;
+        std::uintmax_t logStart = std::filesystem::exists(logPath, ec) ? std::filesystem::file_size(logPath, ec) : 0;
+
+        engine::GameHost host({.fixedStep = kFrame});
+        // The window, undrawn, registers the commands and captures the log as on a device.
+        host.runtime().CreateEntity("GM Console").AddComponent<Quill::GMConsole::GMCommandMobileConsole>();
+        engine::Result<void> run = host.LoadFirstScene();
+        if (run) run = RunFrames(host, kStartUpSeconds);
+        if (run) {
+            for (const std::string& line : options.commands) {
+                std::string reply = Quill::GMConsole::ConsoleCommands::ExecuteCommand(line);
+                std::cout << reply << "\n";
+                if (reply.rfind("ERROR: ", 0) == 0) ctx.exitCode = 1;
+            }
+            std::cout.flush();
+            run = RunFrames(host, options.runSeconds);
+        }
+        host.Shutdown();
+        engine::Log::SetEchoToStderr(true);
+        if (!run) {
+            std::fprintf(stderr, "tennis console: %s\n", run.error().c_str());
+            ctx.exitCode = 1;
+        }
+        if (options.log)
+            for (const std::string& line : LogLinesSince(logPath, logStart)) std::cout << line << "\n";
+    });
+}

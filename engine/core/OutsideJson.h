@@ -1,0 +1,27 @@
+#pragma once
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The one way to read JSON that comes from outside the program: settings documents, remote
+// configuration bodies, record lines of the data folder. Its errors name the source, line and
+// column and never quote the text, because these documents hold keys; nesting is bounded so
+// a hostile document cannot exhaust the stack of whatever walks the result.
+class OutsideJson {
+public:
+    static constexpr int kMaxDepth = 64;
+
+    // The document, or nothing with `error` set ("SOURCE: not valid JSON at line 3, column 17").
+    static std::optional<nlohmann::json> Parse(std::string_view text, const std::string& source, std::string& error);
+    // A file read through OutsideFile with the given size limit, then parsed as above.
+    static std::optional<nlohmann::json> ReadFile(const std::string& path, size_t maxBytes, std::string& error);
+
+    // 1-based line and column of the byte at `offset`.
+    static std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset);
+};
+
+} // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+// The reason a call failed on outside data; converts to any Result.
+struct Failure {
+    std::string error;
+};
+
+// What a call that can fail on outside data (a scene or template file, a build list, a
+// simulated run) gives back: its value, or the reason naming the file, entity and field. Such
+// a call logs nothing itself; its caller decides whether a failure is a log line, an exit code
+// or a failed test.
+template <class T>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : _value(std::move(value)) {}
+    Result(Failure failure) : _error(std::move(failure.error)) {}
+
+    bool ok() const { return _value.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const std::string& error() const { return _error; }
+    T& value() { return *_value; }
+    const T& value() const { return *_value; }
+    T& operator*() { return *_value; }
+    T* operator->() { return &*_value; }
+
+private:
+    std::optional<T> _value;
+    std::string _error;
+};
+
+template <>
+class [[nodiscard]] Result<void> {
+public:
+    Result() = default;
+    Result(Failure failure) : _failed(true), _error(std::move(failure.error)) {}
+
+    bool ok() const { return !_failed; }
+    explicit operator bool() const { return ok(); }
+    const std::string& error() const { return _error; }
+
+private:
+    bool _failed = false;
+    std::string _error;
+};
+
+} // namespace engine

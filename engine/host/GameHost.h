@@ -1,0 +1,86 @@
+#pragma once
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Result.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class PhysicsWorld;
+class HttpSystem;
+
+// The one owner of the game loop: the runtime, its standard systems (input, physics, HTTP),
+// the frame systems a caller adds (a window's renderer and audio), the first scene and the
+// step. The window, the simulator, the headless game and the tests' harness differ only in
+// the clock, the input source and the systems they add.
+class GameHost {
+public:
+    struct Options {
+        InputSource* input = nullptr;  // scripted or real; none: the pointer stays up
+        float fixedStep = 0;           // > 0: Frame() advances by this; 0: by the measured time
+        bool physics = true;
+        bool http = true;
+        bool quitOnShutdown = true;    // Shutdown lets the game hear quit in one last frame
+    };
+
+    GameHost();
+    explicit GameHost(Options options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    Runtime& runtime() { return _runtime; }
+    PhysicsWorld* physics() { return _physics.get(); }
+    HttpSystem* http() { return _http.get(); }
+
+    void SetInput(InputSource* source) { _input.SetSource(source); }
+    // A frame system the caller owns; it must outlive the host or be removed by Shutdown.
+    void AddSystem(FrameSystem& system);
+    // A frame system the host owns until Shutdown.
+    template <class S, class... Args>
+    S& AddSystem(Args&&... args) {
+        auto s = std::make_unique<S>(std::forward<Args>(args)...);
+        S& ref = *s;
+        AddSystem(ref);
+        _owned.push_back(std::move(s));
+        return ref;
+    }
+
+    // Asks for a scene of the build list (by build index or name); it is built at the start of
+    // the next frame, and that frame reports a scene file that cannot be built. Fails at once
+    // for a scene that is not in the build list.
+    Result<void> LoadFirstScene(int buildIndex = 0);
+    Result<void> LoadFirstScene(const std::string& name);
+
+    // One frame with the host's clock: the fixed step, or the real time since the last frame.
+    // Fails when a scene asked for could not be built at the start of this frame (the game
+    // goes on in the scene it had).
+    Result<void> Frame();
+    // One frame of `dt` seconds.
+    Result<void> Frame(float dt);
+
+    // Delivers quit in one last frame unless the game has heard it (or the options say not to),
+    // destroys every entity while the systems exist, then removes the systems. Runs once; the
+    // destructor calls it.
+    void Shutdown();
+    bool shutDown() const { return _shutDown; }
+
+private:
+    Options _options;
+    Runtime _runtime;
+    InputSystem _input;
+    std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<HttpSystem> _http;
+    std::vector<FrameSystem*> _systems;  // every system added, in order
+    std::vector<std::unique_ptr<FrameSystem>> _owned;
+    std::chrono::steady_clock::time_point _lastFrame{};
+    bool _measuring = false;
+    bool _shutDown = false;
+};
+
+} // namespace engine
