@@ -1,13 +1,11 @@
 #include "MetaFixture.h"
-#include "engine/presentation/Renderer.h"
-#include "meta/ModifyOutfit.h"
 #include <gtest/gtest.h>
 
 TEST(MetaScenes, EveryBuiltSceneLoadsAndRuns) {
     for (const char* scene : {"Match", "Bonus", "Dance scene", "Player shop"}) {
         SCOPED_TRACE(scene);
-        MetaFixture s(scene);
-        ASSERT_EQ(s.loadError, "");
+        MetaFixture s;
+        ASSERT_TRUE(s.Load(scene));
         s.Step(1);
     }
 }
