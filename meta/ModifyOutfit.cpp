@@ -7,10 +7,11 @@
 namespace {
 using MaterialPtr = std::shared_ptr<engine::Material>;
 
-// A slot the record leaves empty keeps the model's material.
+// A slot the record leaves empty keeps the model's material. At run time the slot gets a copy
+// of its own, so recolouring this model recolours no other.
 void SetSlot(engine::Renderer& r, size_t slot, const MaterialPtr& m, bool editor) {
     if (!m) return;
-    std::vector<MaterialPtr> list = editor ? r.sharedMaterials() : r.materials();
+    std::vector<MaterialPtr> list = r.sharedMaterials();
     if (list.size() <= slot) list.resize(slot + 1);
     list[slot] = editor ? m : engine::Material::Instance(*m);
     r.SetSharedMaterials(std::move(list));
