@@ -58,11 +58,11 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
         auto line = [](int i, const nlohmann::ordered_json& m) {
             std::ostringstream out;
             if (m["scene"] == "Bonus") {
-                out << "entry " << i << " (Bonus): " << m["bonusDiamonds"] << " diamonds, " << m["gameSeconds"].get<double>()
+                out << "bonus " << i << ": " << m["bonusDiamonds"] << " diamonds, " << m["gameSeconds"].get<double>()
                     << " s";
                 return out.str();
             }
-            out << "entry " << i << " (" << m["scene"].get<std::string>() << ", level " << m["level"] << ", tournament "
+            out << "match " << i << " (" << m["scene"].get<std::string>() << ", level " << m["level"] << ", tournament "
                 << m["tournament"].get<int>() + 1 << " match " << m["tournamentMatchNumber"].get<int>() + 1 << "): "
                 << (m["won"].get<bool>() ? "won " : "lost ") << m["scoreText"].get<std::string>() << ", \""
                 << m.value("title", std::string()) << "\"" << (m.value("tournamentWon", false) ? ", tournament won" : "")

@@ -23,5 +23,7 @@ function(tennis_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TENNIS_ASSET_DIR="${TENNIS_ASSET_DIR}"
     TENNIS_BINARY_DIR="${CMAKE_BINARY_DIR}" TENNIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Each test carries its binary's name as a label, so a preset can run the tests of the
+  # binaries it builds.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${name})
 endfunction()

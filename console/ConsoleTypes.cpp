@@ -6,6 +6,6 @@
 void RegisterConsoleTypes() {
     using namespace Quill::GMConsole;
     auto& r = engine::TypeRegistry::Instance();
-    r.Add<GMCommandMobileConsole>("GMCommandMobileConsole");
-    r.Add<LoggerConfig>("LoggerConfig");
+    r.Add<GMCommandMobileConsole>();
+    r.Add<LoggerConfig>();
 }

@@ -59,6 +59,7 @@ GMCommandMobileConsole::~GMCommandMobileConsole() {
 }
 
 void GMCommandMobileConsole::Fields(engine::FieldVisitor& f) {
+    f.Type("GMCommandMobileConsole");
     f("render", render);
     f("objUIBackground", objUIBackground);
     glm::vec4 rect(startRect.x, startRect.y, startRect.width, startRect.height);

@@ -19,6 +19,7 @@ void LoggerConfig::Format::Fields(engine::FieldVisitor& f) {
 }
 
 void LoggerConfig::Fields(engine::FieldVisitor& f) {
+    f.Type("LoggerConfig");
     f("logTypes", logTypes);
     f("logFormat", logFormat);
     f("stackTrace", stackTrace);

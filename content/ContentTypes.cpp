@@ -2,4 +2,4 @@
 #include "content/SampleReadContents.h"
 #include "engine/core/TypeRegistry.h"
 
-void RegisterContentTypes() { engine::TypeRegistry::Instance().Add<Kestrova::Data::SampleReadContents>("SampleReadContents"); }
+void RegisterContentTypes() { engine::TypeRegistry::Instance().Add<Kestrova::Data::SampleReadContents>(); }

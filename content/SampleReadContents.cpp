@@ -63,12 +63,9 @@ std::optional<std::vector<uint8_t>> SampleReadContents::LoadFile(const std::stri
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-bool SampleReadContents::CallMethod(std::string_view method) {
-    if (method == "Load") {
-        Load();
-        return true;
-    }
-    return false;
+void SampleReadContents::Fields(engine::FieldVisitor& f) {
+    f.Type("SampleReadContents");
+    f.Method("Load", [this] { Load(); });
 }
 
 } // namespace Kestrova::Data

@@ -15,6 +15,7 @@ constexpr float markerHeight = 0.01f;
 } // namespace
 
 void Ball::Fields(engine::FieldVisitor& f) {
+    f.Type("Ball");
     f("rb", rb);
     f("ballEffect", ballEffect);
     f("offset", offset);

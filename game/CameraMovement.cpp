@@ -6,6 +6,7 @@
 using engine::Mathf;
 
 void CameraMovement::Fields(engine::FieldVisitor& f) {
+    f.Type("CameraMovement");
     f("distance", distance);
     f("height", height);
     f("smoothness", smoothness);

@@ -4,6 +4,7 @@
 #include "game/GameManager.h"
 
 void CourtTrigger::Fields(engine::FieldVisitor& f) {
+    f.Type("CourtTrigger");
     f("manager", manager);
     f("net", net);
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 
 void EncouragingText::Fields(engine::FieldVisitor& f) {
+    f.Type("EncouragingText");
     f("states", states);
     f("anim", anim);
     f("label", label);

@@ -1,7 +1,10 @@
 #include "game/FingerTrail.h"
 #include "engine/input/Input.h"
 
-void FingerTrail::Fields(engine::FieldVisitor& f) { f("sprites", sprites); }
+void FingerTrail::Fields(engine::FieldVisitor& f) {
+    f.Type("FingerTrail");
+    f("sprites", sprites);
+}
 
 void FingerTrail::Start() { Disable(); }
 

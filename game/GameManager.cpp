@@ -40,6 +40,7 @@ void Show(const engine::Ref<engine::Entity>& e, bool shown) {
 } // namespace
 
 void GameManager::Fields(engine::FieldVisitor& f) {
+    f.Type("GameManager");
     f("playerServeOnly", playerServeOnly);
     f("transition", transition);
     f("cameraZoom", cameraZoom);
@@ -76,6 +77,11 @@ void GameManager::Fields(engine::FieldVisitor& f) {
     f("diamondsLabel", diamondsLabel);
     f("diamondLabelAnim", diamondLabelAnim);
     f("maxBonusTargets", maxBonusTargets);
+    f.Method("Pause", [this] { Pause(); });
+    f.Method("SetAudio", [this] { SetAudio(true); });
+    f.Method("SetHaptic", [this] { SetHaptic(true); });
+    f.Method("CharacterSelection", [this] { CharacterSelection(); });
+    f.Method("Serve", [this] { Serve(); });
 }
 
 void GameManager::Awake() { Show(canvas, true); }
@@ -107,16 +113,6 @@ void GameManager::Start() {
     else if (diamondsLabel) diamondsLabel->entity().SetActive(false);
 
     engine::sdk::EventTracker::TrackEvent(matchStartEventToken);
-}
-
-bool GameManager::CallMethod(std::string_view method) {
-    if (method == "Pause") Pause();
-    else if (method == "SetAudio") SetAudio(true);
-    else if (method == "SetHaptic") SetHaptic(true);
-    else if (method == "CharacterSelection") CharacterSelection();
-    else if (method == "Serve") Serve();
-    else return false;
-    return true;
 }
 
 void GameManager::Serve() {

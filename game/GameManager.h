@@ -66,7 +66,6 @@ public:
     void Fields(engine::FieldVisitor& f) override;
     void Awake() override;
     void Start() override;
-    bool CallMethod(std::string_view method) override;
 
     void Serve();
     void CourtTriggered(bool net);

@@ -22,23 +22,23 @@
 
 void RegisterGameTypes() {
     auto& r = engine::TypeRegistry::Instance();
-    r.Add<GameManager>("GameManager");
-    r.Add<Ball>("Ball");
-    r.Add<CourtTrigger>("CourtTrigger");
-    r.Add<Target>("Target");
-    r.Add<Player>("Player");
-    r.Add<Opponent>("Opponent");
-    r.Add<PowerupBallSpawner>("PowerupBallSpawner");
-    r.Add<PowerupBall>("PowerupBall");
-    r.Add<RandomForce>("RandomForce");
-    r.Add<CameraMovement>("CameraMovement");
-    r.Add<EncouragingText>("EncouragingText");
-    r.Add<FingerTrail>("FingerTrail");
-    r.Add<FaceCamera>("FaceCamera");
-    r.Add<RotateReferee>("RotateReferee");
-    r.Add<RandomPitch>("RandomPitch");
-    r.Add<MoveUp>("MoveUp");
-    r.Add<Lifetime>("Lifetime");
-    r.Add<VisitorSpawner>("VisitorSpawner");
-    r.Add<Visitor>("Visitor");
+    r.Add<GameManager>();
+    r.Add<Ball>();
+    r.Add<CourtTrigger>();
+    r.Add<Target>();
+    r.Add<Player>();
+    r.Add<Opponent>();
+    r.Add<PowerupBallSpawner>();
+    r.Add<PowerupBall>();
+    r.Add<RandomForce>();
+    r.Add<CameraMovement>();
+    r.Add<EncouragingText>();
+    r.Add<FingerTrail>();
+    r.Add<FaceCamera>();
+    r.Add<RotateReferee>();
+    r.Add<RandomPitch>();
+    r.Add<MoveUp>();
+    r.Add<Lifetime>();
+    r.Add<VisitorSpawner>();
+    r.Add<Visitor>();
 }

@@ -6,6 +6,6 @@ class Lifetime : public engine::Behaviour {
 public:
     float lifetime = 1;
 
-    void Fields(engine::FieldVisitor& f) override { f("lifetime", lifetime); }
+    void Fields(engine::FieldVisitor& f) override { f.Type("Lifetime"); f("lifetime", lifetime); }
     void Start() override;
 };

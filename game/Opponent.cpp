@@ -18,6 +18,7 @@
 using engine::Mathf;
 
 void Opponent::Fields(engine::FieldVisitor& f) {
+    f.Type("Opponent");
     f("speed", speed);
     f("turnSpeed", turnSpeed);
     f("anim", anim);
@@ -34,17 +35,12 @@ void Opponent::Fields(engine::FieldVisitor& f) {
     f("randomPitch", randomPitch);
     f("notRotating", notRotating);
     f("followBall", followBall);
+    f.Method("TriggerArrow", [this] { TriggerArrow(); });
 }
 
 void Opponent::Start() {
     if (moveParticles) moveParticles->Stop();
     if (servePoint) serveStart = servePoint->position();
-}
-
-bool Opponent::CallMethod(std::string_view method) {
-    if (method == "TriggerArrow") TriggerArrow();
-    else return false;
-    return true;
 }
 
 void Opponent::TriggerArrow() {

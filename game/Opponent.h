@@ -49,7 +49,6 @@ public:
     void Update() override;
     void LateUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
-    bool CallMethod(std::string_view method) override;
 
     void HitBall(bool noFlame, engine::Ref<engine::Transform> spawnPosition);
     engine::Routine JustHit();

@@ -26,6 +26,7 @@ using engine::PlayerPrefs;
 using engine::Time;
 
 void Player::Fields(engine::FieldVisitor& f) {
+    f.Type("Player");
     f("speed", speed);
     f("turnSpeed", turnSpeed);
     f("ballRange", ballRange);

@@ -8,6 +8,7 @@ class PowerupBallSpawner;
 // A power-up on the court: a ball the player struck that passes through it catches fire.
 class PowerupBall : public engine::Behaviour {
 public:
+    void Fields(engine::FieldVisitor& f) override { f.Type("PowerupBall"); }
     engine::Ref<Player> player;
     engine::Ref<PowerupBallSpawner> spawner;
 

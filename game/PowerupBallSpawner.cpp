@@ -4,6 +4,7 @@
 #include "game/SpawnTemplate.h"
 
 void PowerupBallSpawner::Fields(engine::FieldVisitor& f) {
+    f.Type("PowerupBallSpawner");
     f("powerup", powerup);
     f("range", range);
     f("chance", chance);

@@ -3,6 +3,7 @@
 #include "engine/presentation/AudioSource.h"
 
 void RandomPitch::Fields(engine::FieldVisitor& f) {
+    f.Type("RandomPitch");
     f("min", min);
     f("max", max);
 }

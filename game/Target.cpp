@@ -3,6 +3,7 @@
 #include "game/SpawnTemplate.h"
 
 void Target::Fields(engine::FieldVisitor& f) {
+    f.Type("Target");
     f("brokenTarget", brokenTarget);
     f("anim", anim);
 }

@@ -3,6 +3,7 @@
 #include "engine/presentation/Renderer.h"
 
 void Visitor::Fields(engine::FieldVisitor& f) {
+    f.Type("Visitor");
     f("anim", anim);
     f("eyes", eyes);
     f("rend", rend);

@@ -25,6 +25,7 @@ float GestureVariant() { return float(Random::Range(0, 3)) * 0.5f; }
 } // namespace
 
 void VisitorSpawner::Fields(engine::FieldVisitor& f) {
+    f.Type("VisitorSpawner");
     f("visitor", visitor);
     f("rows", rows);
     f("numRow", numRow);

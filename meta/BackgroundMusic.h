@@ -6,6 +6,7 @@ class BackgroundMusic : public engine::Behaviour {
 public:
     static inline BackgroundMusic* instance = nullptr;
 
+    void Fields(engine::FieldVisitor& f) override { f.Type("BackgroundMusic"); }
     void Awake() override;
     void OnDestroy() override;
 };

@@ -8,6 +8,9 @@ class Cup : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::Entity>> cups;
 
-    void Fields(engine::FieldVisitor& f) override { f("cups", cups); }
+    void Fields(engine::FieldVisitor& f) override {
+        f.Type("Cup");
+        f("cups", cups);
+    }
     void Awake() override;
 };

@@ -15,6 +15,7 @@ using engine::Log;
 using engine::PlayerPrefs;
 
 void DailyReward::Fields(engine::FieldVisitor& f) {
+    f.Type("DailyReward");
     f("timeLabel", timeLabel);
     f("timerButton", timerButton);
     f("_progress", _progress);
@@ -22,13 +23,9 @@ void DailyReward::Fields(engine::FieldVisitor& f) {
     f("minutes", minutes);
     f("seconds", seconds);
     f("RewardToEarn", RewardToEarn);
+    f.Method("rewardClicked", [this] { rewardClicked(); });
 }
 
-bool DailyReward::CallMethod(std::string_view method) {
-    if (method != "rewardClicked") return false;
-    rewardClicked();
-    return true;
-}
 
 void DailyReward::Enable() {
     if (timerButton) timerButton->interactable = true;

@@ -31,7 +31,6 @@ public:
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
     void Update() override;
-    bool CallMethod(std::string_view method) override;
 
     void rewardClicked();
     engine::Routine CheckTime();

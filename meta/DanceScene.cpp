@@ -34,6 +34,7 @@ int RandomOutfit() { return engine::Random::Range(0, 200); }
 } // namespace
 
 void DanceScene::Fields(engine::FieldVisitor& f) {
+    f.Type("DanceScene");
     f("renderers", renderers);
     f("winMat", winMat);
     f("loseMat", loseMat);
@@ -65,13 +66,9 @@ void DanceScene::Fields(engine::FieldVisitor& f) {
     f("tournamentGroup", tournamentGroup);
     f("cupGroup", cupGroup);
     f("bonusButton", bonusButton);
+    f.Method("LoadBonus", [this] { LoadBonus(); });
 }
 
-bool DanceScene::CallMethod(std::string_view method) {
-    if (method != "LoadBonus") return false;
-    LoadBonus();
-    return true;
-}
 
 void DanceScene::Awake() {
     auto* info = engine::FindObjectOfType<MatchInfo>(true);

@@ -7,7 +7,6 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -64,7 +63,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    bool CallMethod(std::string_view method) override;
 
     void LoadBonus();
     engine::Routine Continue();

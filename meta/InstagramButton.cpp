@@ -2,11 +2,10 @@
 #include "engine/net/OpenUrl.h"
 #include "meta/MetaSettings.h"
 
-bool InstagramButton::CallMethod(std::string_view method) {
-    if (method == "Instagram") Instagram();
-    else if (method == "RateUs") RateUs();
-    else return false;
-    return true;
+void InstagramButton::Fields(engine::FieldVisitor& f) {
+    f.Type("InstagramButton");
+    f.Method("Instagram", [this] { Instagram(); });
+    f.Method("RateUs", [this] { RateUs(); });
 }
 
 void InstagramButton::Instagram() { engine::OpenUrl(MetaSettings::Load().instagramUrl); }

@@ -8,10 +8,15 @@
 using engine::PlayerPrefs;
 
 void LevelButton::Fields(engine::FieldVisitor& f) {
+    f.Type("LevelButton");
     f("diamonds", diamonds);
     f("unlockButton", unlockButton);
     f("costs", costs);
     f("current", current);
+    f.Method("Unlock", [this] { Unlock(); });
+    f.Method("Select", [this] { Select(); });
+    f.Method("UpdateCamera", [this] { UpdateCamera(); });
+    f.Method("UpdateDiamondsLabel", [this] { UpdateDiamondsLabel(); });
 }
 
 void LevelButton::Start() {
@@ -19,14 +24,6 @@ void LevelButton::Start() {
     UpdateDiamondsLabel();
 }
 
-bool LevelButton::CallMethod(std::string_view method) {
-    if (method == "Unlock") Unlock();
-    else if (method == "Select") Select();
-    else if (method == "UpdateCamera") UpdateCamera();
-    else if (method == "UpdateDiamondsLabel") UpdateDiamondsLabel();
-    else return false;
-    return true;
-}
 
 void LevelButton::Unlock() {
     int balance = PlayerPrefs::GetInt(GameKeys::Diamonds);

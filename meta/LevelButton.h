@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include <string_view>
 
 namespace engine {
 class Text;
@@ -18,7 +17,6 @@ public:
     void Fields(engine::FieldVisitor& f) override;
     // The menu shows the state of the store from its first frame.
     void Start() override;
-    bool CallMethod(std::string_view method) override;
 
     void Unlock();
     void Select();

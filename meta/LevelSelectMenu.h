@@ -2,4 +2,7 @@
 #include "engine/core/Behaviour.h"
 
 // Marks the level menu's panel; it does nothing itself.
-class LevelSelectMenu : public engine::Behaviour {};
+class LevelSelectMenu : public engine::Behaviour {
+public:
+    void Fields(engine::FieldVisitor& f) override { f.Type("LevelSelectMenu"); }
+};

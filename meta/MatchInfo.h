@@ -10,6 +10,7 @@ public:
     std::string scoreText;  // "8 - 5": the player's points first
 
     void Fields(engine::FieldVisitor& f) override {
+        f.Type("MatchInfo");
         f("won", won);
         f("scoreText", scoreText);
     }

@@ -17,18 +17,18 @@
 
 void RegisterMetaTypes() {
     auto& r = engine::TypeRegistry::Instance();
-    r.Add<MatchInfo>("MatchInfo");
-    r.Add<ModifyOutfit>("ModifyOutfit");
-    r.Add<PlayerShop>("PlayerShop");
-    r.Add<DanceScene>("DanceScene");
-    r.Add<Cup>("Cup");
-    r.Add<LevelButton>("LevelButton");
-    r.Add<LevelSelectMenu>("LevelSelectMenu");
-    r.Add<UImanager>("UImanager");
-    r.Add<TourNamentAtive>("TourNamentAtive");
-    r.Add<BackgroundMusic>("BackgroundMusic");
-    r.Add<InstagramButton>("InstagramButton");
-    r.Add<TimeManager>("TimeManager");
-    r.Add<DailyReward>("DailyReward");
-    r.Add<MobileNotificationIOS>("MobileNotificationIOS");
+    r.Add<MatchInfo>();
+    r.Add<ModifyOutfit>();
+    r.Add<PlayerShop>();
+    r.Add<DanceScene>();
+    r.Add<Cup>();
+    r.Add<LevelButton>();
+    r.Add<LevelSelectMenu>();
+    r.Add<UImanager>();
+    r.Add<TourNamentAtive>();
+    r.Add<BackgroundMusic>();
+    r.Add<InstagramButton>();
+    r.Add<TimeManager>();
+    r.Add<DailyReward>();
+    r.Add<MobileNotificationIOS>();
 }

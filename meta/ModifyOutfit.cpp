@@ -19,6 +19,7 @@ void SetSlot(engine::Renderer& r, size_t slot, const MaterialPtr& m, bool editor
 } // namespace
 
 void ModifyOutfit::Fields(engine::FieldVisitor& f) {
+    f.Type("ModifyOutfit");
     f("outfit", outfit);
     f("character", character);
     f("racket", racket);

@@ -18,6 +18,7 @@ void Show(const engine::Ref<engine::Entity>& e, bool shown) {
 } // namespace
 
 void PlayerShop::Fields(engine::FieldVisitor& f) {
+    f.Type("PlayerShop");
     f("names", names);
     f("nameLabel", nameLabel);
     f("mannequin", mannequin);
@@ -32,16 +33,12 @@ void PlayerShop::Fields(engine::FieldVisitor& f) {
     f("unlockButton", unlockButton);
     f("selectButton", selectButton);
     f("costs", costs);
+    f.Method("Left", [this] { ChangeCharacter(false); });
+    f.Method("Right", [this] { ChangeCharacter(true); });
+    f.Method("Unlock", [this] { Unlock(); });
+    f.Method("Select", [this] { Select(); });
 }
 
-bool PlayerShop::CallMethod(std::string_view method) {
-    if (method == "Left") ChangeCharacter(false);
-    else if (method == "Right") ChangeCharacter(true);
-    else if (method == "Unlock") Unlock();
-    else if (method == "Select") Select();
-    else return false;
-    return true;
-}
 
 void PlayerShop::Start() {
     for (int n = 0;; ++n) {

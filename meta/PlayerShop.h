@@ -4,7 +4,6 @@
 #include "engine/core/Ref.h"
 #include <glm/glm.hpp>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -38,7 +37,6 @@ public:
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
     void Update() override;
-    bool CallMethod(std::string_view method) override;
 
     void ChangeCharacter(bool left);
     void Unlock();

@@ -13,13 +13,11 @@ void StartPanel::Start() {
     ShowStartUI();
 }
 
-bool StartPanel::CallMethod(std::string_view method) {
-    if (method == "ShowStartUI") ShowStartUI();
-    else if (method == "ShowGameUI") ShowGameUI();
-    else if (method == "ShowInstructions") ShowInstructions();
-    else if (method == "CloseInstructions") CloseInstructions();
-    else return false;
-    return true;
+void StartPanel::Methods(engine::FieldVisitor& f) {
+    f.Method("ShowStartUI", [this] { ShowStartUI(); });
+    f.Method("ShowGameUI", [this] { ShowGameUI(); });
+    f.Method("ShowInstructions", [this] { ShowInstructions(); });
+    f.Method("CloseInstructions", [this] { CloseInstructions(); });
 }
 
 void StartPanel::ShowStartUI() {

@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include <string_view>
 
 // A start panel with a help button that opens its instructions by itself on the very first
 // start. The panels share the one key, so whichever shows first stops the others' automatic
@@ -12,7 +11,6 @@ public:
     static constexpr float instructionsDelay = 0.5f;
 
     void Start() override;
-    bool CallMethod(std::string_view method) override;
 
     void ShowStartUI();
     void ShowGameUI();
@@ -20,5 +18,8 @@ public:
     void CloseInstructions();
 
 protected:
+    // The operations its buttons call by name, for the subclasses' Fields.
+    void Methods(engine::FieldVisitor& f);
+
     engine::Ref<engine::Entity> _help, _instructions;
 };

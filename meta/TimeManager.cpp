@@ -5,7 +5,10 @@
 #include "meta/MetaSettings.h"
 #include "meta/ServerTime.h"
 
-void TimeManager::Fields(engine::FieldVisitor& f) { f("_url", _url); }
+void TimeManager::Fields(engine::FieldVisitor& f) {
+    f.Type("TimeManager");
+    f("_url", _url);
+}
 
 void TimeManager::Awake() {
     if (!sharedInstance) sharedInstance = this;

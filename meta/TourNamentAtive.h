@@ -5,7 +5,9 @@
 class TourNamentAtive : public StartPanel {
 public:
     void Fields(engine::FieldVisitor& f) override {
+        f.Type("TourNamentAtive");
         f("TournamentButton", _help);
         f("TournamentLevel", _instructions);
+        Methods(f);
     }
 };

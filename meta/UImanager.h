@@ -5,7 +5,9 @@
 class UImanager : public StartPanel {
 public:
     void Fields(engine::FieldVisitor& f) override {
+        f.Type("UImanager");
         f("helpBtn", _help);
         f("instructions", _instructions);
+        Methods(f);
     }
 };

@@ -1,5 +1,7 @@
 #include "services/ServiceTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "services/ads/AdHelper.h"
+#include "services/ads/InHouseCrossPromotionHelper.h"
 #include "services/analytics/AnalyticService.h"
 #include "services/analytics/AppsFlyerService.h"
 #include "services/analytics/UserPropertiesTracker.h"
@@ -14,14 +16,16 @@
 void RegisterServiceTypes() {
     using namespace Kestrova::Utils;
     auto& r = engine::TypeRegistry::Instance();
-    r.Add<GameInitialManager>("GameInitialManager");
-    r.Add<FirebaseManager>("FirebaseManager");
-    r.Add<AppsFlyerService>("AppsFlyerService");
-    r.Add<UserPropertiesTracker>("UserPropertiesTracker");
-    r.Add<AnalyticService>("AnalyticService");
-    r.Add<IAPService>("IAPService");
-    r.Add<DoOnMainThread>("DoOnMainThread");
-    r.Add<MessageBus>("MessageBus");
-    r.Add<GlobalData>("GlobalData");
-    r.Add<HUDFPS>("HUDFPS");
+    r.Add<GameInitialManager>();
+    r.Add<FirebaseManager>();
+    r.Add<AppsFlyerService>();
+    r.Add<UserPropertiesTracker>();
+    r.Add<AnalyticService>();
+    r.Add<IAPService>();
+    r.Add<AdHelper>();
+    r.Add<Kestrova::CrossPromotion::InHouseCrossPromotionHelper>();
+    r.Add<DoOnMainThread>();
+    r.Add<MessageBus>();
+    r.Add<GlobalData>();
+    r.Add<HUDFPS>();
 }

@@ -1,4 +1,5 @@
 #include "engine/core/Behaviour.h"
+#include "engine/core/DeclarationVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -42,6 +43,20 @@ void Behaviour::StopAllRoutines() {
         s->Destroy();
     }
     _routines.clear();
+}
+
+bool Behaviour::CallMethod(std::string_view method) {
+    DeclarationVisitor v(method);
+    Fields(v);
+    if (!v.method()) return false;
+    v.method()();
+    return true;
+}
+
+bool Behaviour::HasMethod(std::string_view method) {
+    DeclarationVisitor v(method);
+    Fields(v);
+    return bool(v.method());
 }
 
 void Behaviour::Invoke(std::string method, float delay) { Runtime::Current().ScheduleInvoke(*this, std::move(method), delay); }

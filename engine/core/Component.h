@@ -2,6 +2,7 @@
 #include "engine/core/Object.h"
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,8 +19,11 @@ public:
     Entity& entity() const { return *_entity; }
     Transform& transform() const;
 
-    // The scene-set fields, in declaration order.
+    // The declaration: type name, scene-set fields in declaration order, methods callable by name.
     virtual void Fields(FieldVisitor& f) {}
+    // Names in this component's data that no declaration binds (a button action naming a method
+    // its target does not have); the scene loader warns about each.
+    virtual std::vector<std::string> UnboundNames() { return {}; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json_fwd.hpp>
@@ -38,11 +39,19 @@ struct TextAsset {
 template <class T, class = void>
 struct FieldIO;
 
-// Walks the scene-set fields of a behaviour or record. One declaration per class serves
-// loading, dumping and test fixtures. `name` is nullptr for array elements.
+// Walks the declaration of a component or record: its scene-set fields, and for a component
+// its type name and the methods callable by name (delayed calls, button actions). One
+// declaration per class serves loading, the type registry, calls by name and test fixtures.
+// `name` is nullptr for array elements.
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
+    // The name scene data and the type registry know the component by. A derived class's
+    // declaration calls its base's first, so the last name given is the type's own.
+    virtual void Type(const char* name) {}
+    // A method callable by name: `f.Method("Serve", [this] { Serve(); });`
+    virtual void Method(const char* name, std::function<void()> call) {}
+
     virtual bool Reading() const = 0;
     // Whether the data holds a member of this name (writers always say yes).
     virtual bool Has(const char* name) const = 0;

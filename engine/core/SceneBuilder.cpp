@@ -155,6 +155,10 @@ void SceneBuilder::FillFields(std::vector<Pending>& pending, Scene& scene) {
                 Log::Warning(Where(p.file, &p.component->entity()) + ": " + p.component->TypeName() +
                              " has no field '" + unknown + "'");
     }
+    // Once every reference is set, so a name is checked against the component it points at.
+    for (Pending& p : pending)
+        for (const std::string& name : p.component->UnboundNames())
+            Log::Warning(Where(p.file, &p.component->entity()) + ": " + p.component->TypeName() + ": " + name);
 }
 
 std::unique_ptr<Scene> SceneBuilder::BuildScene(const std::string& name, int buildIndex, std::string& error) {

@@ -1,10 +1,31 @@
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/DeclarationVisitor.h"
+#include "engine/core/Log.h"
+#include <algorithm>
 
 namespace engine {
 
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
     return registry;
+}
+
+void TypeRegistry::Add(Component& probe, std::function<std::unique_ptr<Component>()> factory) {
+    std::type_index type(typeid(probe));
+    std::string name = DeclarationVisitor::TypeNameOf(probe);
+    if (name.empty()) {
+        Log::Error(std::string("TypeRegistry: ") + type.name() + " declares no type name (f.Type in its Fields)");
+        return;
+    }
+    if (auto held = _factories.find(name); held != _factories.end()) {
+        auto other = std::find_if(_names.begin(), _names.end(), [&](const auto& n) { return n.second == name; });
+        if (other != _names.end() && other->first != type) {
+            Log::Error("TypeRegistry: the type name '" + name + "' is declared by two types");
+            return;
+        }
+    }
+    _factories[name] = std::move(factory);
+    _names[type] = std::move(name);
 }
 
 std::unique_ptr<Component> TypeRegistry::Create(const std::string& name) const {

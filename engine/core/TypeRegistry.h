@@ -10,13 +10,22 @@
 namespace engine {
 
 // Maps the type names that scene data uses to factories. Each layer registers its types in one
-// function that the executable and the tests call.
+// function that the executable and the tests call; a type's name comes from its declaration
+// (`f.Type("Ball")` in its Fields).
 class TypeRegistry {
 public:
     static TypeRegistry& Instance();
 
+    // Registers T under the name its declaration gives. A type that declares no name, or a name
+    // that another type holds, is a programming fault: it is logged and T is left out.
     template <class T>
-    void Add(const std::string& name) {
+    void Add() {
+        T probe;
+        Add(probe, [] { return std::unique_ptr<Component>(new T()); });
+    }
+    // The old form, with the name written a second time beside the declaration.
+    template <class T>
+    [[deprecated("declare the name in Fields: f.Type(\"Name\"), then Add<T>()")]] void Add(const std::string& name) {
         _factories[name] = [] { return std::unique_ptr<Component>(new T()); };
         _names[std::type_index(typeid(T))] = name;
     }
@@ -26,6 +35,8 @@ public:
     const std::string& NameOf(const std::type_info& type) const;
 
 private:
+    void Add(Component& probe, std::function<std::unique_ptr<Component>()> factory);
+
     std::map<std::string, std::function<std::unique_ptr<Component>()>> _factories;
     std::unordered_map<std::type_index, std::string> _names;
     mutable std::unordered_map<std::type_index, std::string> _fallback;

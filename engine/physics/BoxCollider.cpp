@@ -6,6 +6,7 @@ namespace engine {
 
 void BoxCollider::Fields(FieldVisitor& f) {
     Collider::Fields(f);
+    f.Type("BoxCollider");
     f("size", size);
 }
 

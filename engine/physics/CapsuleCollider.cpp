@@ -6,6 +6,7 @@ namespace engine {
 
 void CapsuleCollider::Fields(FieldVisitor& f) {
     Collider::Fields(f);
+    f.Type("CapsuleCollider");
     f("radius", radius);
     f("height", height);
     f("direction", direction);

@@ -9,10 +9,10 @@ namespace engine {
 
 void RegisterPhysicsTypes() {
     auto& r = TypeRegistry::Instance();
-    r.Add<RigidBody>("RigidBody");
-    r.Add<BoxCollider>("BoxCollider");
-    r.Add<SphereCollider>("SphereCollider");
-    r.Add<CapsuleCollider>("CapsuleCollider");
+    r.Add<RigidBody>();
+    r.Add<BoxCollider>();
+    r.Add<SphereCollider>();
+    r.Add<CapsuleCollider>();
 }
 
 } // namespace engine

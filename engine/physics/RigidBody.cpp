@@ -6,6 +6,7 @@
 namespace engine {
 
 void RigidBody::Fields(FieldVisitor& f) {
+    f.Type("RigidBody");
     f("mass", mass);
     f("drag", drag);
     f("angularDrag", angularDrag);

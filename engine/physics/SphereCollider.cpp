@@ -6,6 +6,7 @@ namespace engine {
 
 void SphereCollider::Fields(FieldVisitor& f) {
     Collider::Fields(f);
+    f.Type("SphereCollider");
     f("radius", radius);
 }
 

@@ -1,7 +1,9 @@
 #include "engine/platform/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -82,6 +84,24 @@ std::string SystemInfo::operatingSystem() {
     utsname u{};
     if (uname(&u) != 0) return "Linux";
     return std::string(u.sysname) + " " + u.release;
+}
+
+std::string SystemInfo::systemLanguage() {
+    static const std::pair<const char*, const char*> names[] = {
+        {"en", "English"}, {"fr", "French"},   {"de", "German"},  {"es", "Spanish"}, {"it", "Italian"},
+        {"pt", "Portuguese"}, {"ru", "Russian"}, {"ja", "Japanese"}, {"ko", "Korean"}, {"zh", "Chinese"},
+        {"vi", "Vietnamese"}, {"nl", "Dutch"},  {"pl", "Polish"},  {"tr", "Turkish"}, {"th", "Thai"},
+        {"id", "Indonesian"}, {"ar", "Arabic"}, {"sv", "Swedish"},
+    };
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        std::string code(value, std::min<size_t>(2, std::strlen(value)));
+        for (auto& [prefix, name] : names)
+            if (code == prefix) return name;
+        return "Unknown";
+    }
+    return "Unknown";
 }
 
 const std::vector<std::string>& QualitySettings::names() {

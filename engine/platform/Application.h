@@ -33,6 +33,9 @@ public:
     static std::string deviceModel();
     static std::string deviceName();
     static std::string operatingSystem();
+    // The user's language by its English name ("English", "French", ...), from the locale
+    // variables; "Unknown" when they name none.
+    static std::string systemLanguage();
 };
 
 // Named quality levels, from lowest to highest.

@@ -3,7 +3,10 @@
 
 namespace engine {
 
-void AnimationController::Fields(FieldVisitor& f) { f("speed", speed); }
+void AnimationController::Fields(FieldVisitor& f) {
+    f.Type("AnimationController");
+    f("speed", speed);
+}
 
 void AnimationController::SetTrigger(const std::string& name) {
     _pendingTriggers[name] = true;

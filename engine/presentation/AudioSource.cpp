@@ -27,6 +27,7 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& name) {
 } // namespace
 
 void AudioSource::Fields(FieldVisitor& f) {
+    f.Type("AudioSource");
     f("clip", clipName);
     f("volume", volume);
     f("pitch", pitch);

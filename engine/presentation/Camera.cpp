@@ -9,6 +9,7 @@
 namespace engine {
 
 void Camera::Fields(FieldVisitor& f) {
+    f.Type("Camera");
     f("fieldOfView", fieldOfView);
     f("nearClipPlane", nearClipPlane);
     f("farClipPlane", farClipPlane);

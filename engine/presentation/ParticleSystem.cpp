@@ -4,6 +4,7 @@
 namespace engine {
 
 void ParticleSystem::Fields(FieldVisitor& f) {
+    f.Type("ParticleSystem");
     f("playOnAwake", playOnAwake);
     f("loop", loop);
 }

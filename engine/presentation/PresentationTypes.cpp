@@ -10,11 +10,11 @@ namespace engine {
 
 void RegisterPresentationTypes() {
     auto& r = TypeRegistry::Instance();
-    r.Add<AnimationController>("AnimationController");
-    r.Add<AudioSource>("AudioSource");
-    r.Add<ParticleSystem>("ParticleSystem");
-    r.Add<Renderer>("Renderer");
-    r.Add<Camera>("Camera");
+    r.Add<AnimationController>();
+    r.Add<AudioSource>();
+    r.Add<ParticleSystem>();
+    r.Add<Renderer>();
+    r.Add<Camera>();
 }
 
 } // namespace engine

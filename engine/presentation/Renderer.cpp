@@ -4,6 +4,7 @@
 namespace engine {
 
 void Renderer::Fields(FieldVisitor& f) {
+    f.Type("Renderer");
     f("mesh", mesh);
     f("materials", _slots);
     if (f.Reading()) _own.assign(_slots.size(), false);

@@ -8,7 +8,8 @@ namespace engine::sdk {
 
 // How the stand-ins are told to behave: to fail, throttle or be slow. Read once from
 // <data dir>/sdk/settings.json when present; tests set it directly. One object member per
-// stand-in ("dependencies", "analytics", "push", "remoteConfig", "attribution").
+// stand-in ("dependencies", "analytics", "push", "remoteConfig", "attribution", "adMediation",
+// "houseAds", "advertisingId").
 class SdkSettings {
 public:
     // The member for one stand-in, an empty object when absent.

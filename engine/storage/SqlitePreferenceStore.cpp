@@ -9,38 +9,67 @@ namespace {
 enum Kind { KindInt = 0, KindFloat = 1, KindString = 2 };
 }
 
+namespace {
+
+// A path as an SQLite URI names it.
+std::string FileUri(const std::string& path) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (char c : path) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '%' || c == '?' || c == '#' || u < 0x20 || u >= 0x7f) uri += std::string("%") + digits[u >> 4] + digits[u & 15];
+        else uri += c;
+    }
+    return uri;
+}
+
+} // namespace
+
 SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
-        SQLITE_OK) {
-        _error = std::string("cannot open the preference store ") + path + ": " + sqlite3_errmsg(_db);
+    auto fail = [&](const std::string& why) {
+        _error = "cannot open the preference store " + path + ": " + why;
         sqlite3_close(_db);
         _db = nullptr;
         Log::Error(_error);
+    };
+    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
+        SQLITE_OK) {
+        fail(sqlite3_errmsg(_db));
         return;
     }
     // Writers of other processes wait for each other rather than fail.
     sqlite3_busy_timeout(_db, kBusyTimeoutMs);
-    // A file the user may not write is still read: its values are shown, its writes refused.
-    _readOnly = sqlite3_db_readonly(_db, "main") == 1;
-    if (!_readOnly && !Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
-        !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)")) {
-        _error = "cannot open the preference store " + path + ": " + _error;
+    int rc = Exec("PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK)
+        rc = Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+    if ((rc & 0xff) == SQLITE_READONLY) {
+        // A store this user may not write is still read, its writes refused. Without write access
+        // the journal cannot be shared, so the file is read as it stands.
         sqlite3_close(_db);
         _db = nullptr;
+        if (sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &_db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+            fail(sqlite3_errmsg(_db));
+            return;
+        }
+        _readOnly = true;
+    } else if (rc != SQLITE_OK) {
+        fail(_error);
         return;
     }
-    sqlite3_prepare_v2(_db, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                       -1, &_upsert, nullptr);
-    sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr);
+    if (!_readOnly) {
+        sqlite3_prepare_v2(_db, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                           -1, &_upsert, nullptr);
+        sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr);
+    }
 
     sqlite3_stmt* all = nullptr;
     if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) != SQLITE_OK) {
-        _error = "cannot read the preference store " + path + ": " + sqlite3_errmsg(_db);
-        Log::Error(_error);
+        std::string why = sqlite3_errmsg(_db);
         sqlite3_finalize(all);
-        sqlite3_close(_db);
-        _db = nullptr;
+        fail(why);
         return;
     }
     int damaged = 0;
@@ -74,7 +103,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     if (_db) sqlite3_close(_db);
 }
 
-bool SqlitePreferenceStore::Exec(const char* sql) {
+int SqlitePreferenceStore::Exec(const char* sql) {
     // Switching a new file's journal mode takes a lock that the busy handler does not wait for;
     // another process opening the same new store at this moment is waited for here.
     using clock = std::chrono::steady_clock;
@@ -82,7 +111,7 @@ bool SqlitePreferenceStore::Exec(const char* sql) {
     for (;;) {
         char* msg = nullptr;
         int rc = sqlite3_exec(_db, sql, nullptr, nullptr, &msg);
-        if (rc == SQLITE_OK) return true;
+        if (rc == SQLITE_OK) return rc;
         bool busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
         if (busy && clock::now() < deadline) {
             sqlite3_free(msg);
@@ -91,8 +120,7 @@ bool SqlitePreferenceStore::Exec(const char* sql) {
         }
         _error = std::string(sql) + ": " + (msg ? msg : sqlite3_errstr(rc));
         sqlite3_free(msg);
-        Log::Error("preference store: " + _error);
-        return false;
+        return rc;
     }
 }
 
@@ -133,7 +161,7 @@ bool SqlitePreferenceStore::Set(const std::string& key, const Value& value) {
 }
 
 bool SqlitePreferenceStore::Delete(const std::string& key) {
-    if (!_db) return false;
+    if (!_db || _readOnly) return false;
     sqlite3_reset(_delete);
     sqlite3_bind_text(_delete, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(_delete);
@@ -142,7 +170,9 @@ bool SqlitePreferenceStore::Delete(const std::string& key) {
 }
 
 void SqlitePreferenceStore::DeleteAll() {
-    if (_db && Exec("DELETE FROM prefs")) _cache.clear();
+    if (!_db || _readOnly) return;
+    if (Exec("DELETE FROM prefs") == SQLITE_OK) _cache.clear();
+    else Log::Error("preference store: " + _error);
 }
 
 } // namespace engine

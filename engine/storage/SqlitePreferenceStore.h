@@ -31,7 +31,7 @@ public:
     std::vector<std::pair<std::string, Value>> All() const override { return {_cache.begin(), _cache.end()}; }
 
 private:
-    bool Exec(const char* sql);
+    int Exec(const char* sql);  // an SQLite result code; _error says why on failure
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;

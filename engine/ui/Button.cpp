@@ -13,8 +13,22 @@ void ButtonAction::Fields(FieldVisitor& f) {
 }
 
 void Button::Fields(FieldVisitor& f) {
+    f.Type("Button");
     f("interactable", interactable);
     f("onClick", onClick);
+}
+
+std::vector<std::string> Button::UnboundNames() {
+    std::vector<std::string> unbound;
+    for (const ButtonAction& a : onClick) {
+        Entity* target = a.target.Get();
+        if (!target) continue;
+        bool bound = false;
+        for (Behaviour* b : target->GetComponents<Behaviour>())
+            if ((a.component.empty() || b->TypeName() == a.component) && b->HasMethod(a.method)) bound = true;
+        if (!bound) unbound.push_back("no behaviour of '" + target->name + "' binds the method '" + a.method + "'");
+    }
+    return unbound;
 }
 
 int Button::AddListener(std::function<void()> listener) {

@@ -27,6 +27,7 @@ public:
     std::vector<ButtonAction> onClick;
 
     void Fields(FieldVisitor& f) override;
+    std::vector<std::string> UnboundNames() override;
 
     int AddListener(std::function<void()> listener);
     void RemoveListener(int id);

@@ -4,6 +4,7 @@
 namespace engine {
 
 void CanvasGroup::Fields(FieldVisitor& f) {
+    f.Type("CanvasGroup");
     f("alpha", alpha);
     f("interactable", interactable);
 }

@@ -6,6 +6,7 @@ namespace engine {
 
 void Image::Fields(FieldVisitor& f) {
     Graphic::Fields(f);
+    f.Type("Image");
     f("sprite", sprite);
     f("filled", filled);
     float amount = _fillAmount;

@@ -7,6 +7,7 @@ namespace engine {
 
 void RawImage::Fields(FieldVisitor& f) {
     Graphic::Fields(f);
+    f.Type("RawImage");
     auto picture = std::dynamic_pointer_cast<Texture2D>(texture);
     auto render = std::dynamic_pointer_cast<RenderTexture>(texture);
     if (f.Reading()) {

@@ -5,6 +5,7 @@ namespace engine {
 
 void Text::Fields(FieldVisitor& f) {
     Graphic::Fields(f);
+    f.Type("Text");
     f("text", text);
     f("fontSize", fontSize);
     f("shadow", shadow);

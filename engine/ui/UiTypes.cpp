@@ -10,11 +10,11 @@ namespace engine {
 
 void RegisterUiTypes() {
     auto& r = TypeRegistry::Instance();
-    r.Add<Text>("Text");
-    r.Add<Image>("Image");
-    r.Add<RawImage>("RawImage");
-    r.Add<CanvasGroup>("CanvasGroup");
-    r.Add<Button>("Button");
+    r.Add<Text>();
+    r.Add<Image>();
+    r.Add<RawImage>();
+    r.Add<CanvasGroup>();
+    r.Add<Button>();
 }
 
 } // namespace engine

@@ -16,6 +16,7 @@ using EventData = engine::sdk::SdkValueMap;
 // attribution SDK as the selector says. A back end that is not ready drops the event.
 class AnalyticService : public SingletonMono<AnalyticService> {
 public:
+    void Fields(engine::FieldVisitor& f) override { f.Type("AnalyticService"); }
     bool isShowDebugLog = true;
     bool isEnableAnalytics = true;
     bool isInitAppFlyerSuccess = false;

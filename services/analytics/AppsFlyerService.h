@@ -8,6 +8,7 @@ namespace Kestrova::Utils {
 // One per scene: a second one removes itself.
 class AppsFlyerService : public engine::Behaviour {
 public:
+    void Fields(engine::FieldVisitor& f) override { f.Type("AppsFlyerService"); }
     static inline engine::Ref<AppsFlyerService> instance;
 
     // The registered service; logs an error and gives nothing when there is none.

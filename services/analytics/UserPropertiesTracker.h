@@ -13,6 +13,7 @@ namespace Kestrova::Utils {
 // resume and pause or quit. Placed in the start-up scene; a second one removes itself.
 class UserPropertiesTracker : public engine::Behaviour {
 public:
+    void Fields(engine::FieldVisitor& f) override { f.Type("UserPropertiesTracker"); }
     static constexpr const char* AB = "ab";
     static constexpr const char* UID = "uid";
     static constexpr const char* BANNERADS_CLICK = "bannerads_click";

@@ -54,6 +54,7 @@ void FinishFetch(bool error) {
 } // namespace
 
 void FirebaseManager::Fields(engine::FieldVisitor& f) {
+    f.Type("FirebaseManager");
     f("enableFirebaseCloudMessage", enableFirebaseCloudMessage);
     f("enableFirebaseRemoteConfig", enableFirebaseRemoteConfig);
     f("enableFirebaseAnalytic", enableFirebaseAnalytic);
@@ -102,6 +103,11 @@ void FirebaseManager::Init() {
             engine::sdk::PushMessaging::SubscribeAsync(pushTopic);
             Development::Log("Firebase Messaging Initialized", 3);
         }
+        // Queued before the fetch starts: the fetch answers on a worker of its own, and its
+        // result must reach the main thread after the notice that registers the defaults.
+        DoOnMainThread::QueueOnMainThread([] {
+            if (onCheckFirebaseDependencyFinish.HasSubscribers()) onCheckFirebaseDependencyFinish.Raise(true);
+        });
         if (remote) {
             RemoteConfig::ConfigSettings settings = RemoteConfig::Settings();
             settings.isDeveloperMode = true;
@@ -109,9 +115,6 @@ void FirebaseManager::Init() {
             StartFetch(expiry);
             Development::Log("RemoteConfig configured and ready!", 3);
         }
-        DoOnMainThread::QueueOnMainThread([] {
-            if (onCheckFirebaseDependencyFinish.HasSubscribers()) onCheckFirebaseDependencyFinish.Raise(true);
-        });
     });
 }
 

@@ -2,6 +2,7 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "services/ads/AdHelper.h"
 #include "services/analytics/AppsFlyerService.h"
 #include "services/analytics/UserPropertiesTracker.h"
 #include "services/bootstrap/FirebaseManager.h"
@@ -12,6 +13,7 @@
 namespace Kestrova::Utils {
 
 void GameInitialManager::Fields(engine::FieldVisitor& f) {
+    f.Type("GameInitialManager");
     f("settingJson", settingJson);
     f("gmCommand", gmCommand);
 }
@@ -79,12 +81,8 @@ void GameInitialManager::InitialService() {
     ShowLog("GameInitialManager:InitialService");
     Development::isActiveLog = settings.enable_log_analytics;
     Development::Log("==> firebase remote key ironsoucre ", 3);
-    // The ad manager comes with the advertising layer; until then its step only names the
-    // tracker it would be handed.
     UserPropertiesTracker* tracker = UserPropertiesTracker::Instance();
-    Development::Log(std::string("GameInitialManager->ad manager not in this build; ads not started") +
-                         (tracker ? "" : " (no UserPropertiesTracker)"),
-                     2);
+    if (AdHelper* ads = AdHelper::Instance()) ads->Initialize(settings.ironsrc_android_key, tracker);
     if (AppsFlyerService* attribution = AppsFlyerService::Instance()) attribution->Init();
     auto count = [](const std::optional<std::vector<std::string>>& list) { return list ? list->size() : size_t(0); };
     size_t consumable = count(settings.consumable_product_ids), nonConsumable = count(settings.nonconsumable_product_ids),

@@ -12,6 +12,7 @@ namespace Kestrova::Utils {
 // ownership query do nothing, and only a back end would call the completion entry points.
 class IAPService : public SingletonMono<IAPService> {
 public:
+    void Fields(engine::FieldVisitor& f) override { f.Type("IAPService"); }
     using OnPurchaseSuccess = std::function<void(const std::string& productId)>;
     using ProductList = std::optional<std::vector<std::string>>;
 

@@ -10,6 +10,7 @@ namespace Kestrova::Utils {
 // the behaviour exists run once it does. The behaviour survives scene loads.
 class DoOnMainThread : public SingletonMono<DoOnMainThread> {
 public:
+    void Fields(engine::FieldVisitor& f) override { f.Type("DoOnMainThread"); }
     static TaskQueue& tasks();
 
     // Makes sure the behaviour exists; the bootstrap calls it on the main thread before any

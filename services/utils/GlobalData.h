@@ -10,6 +10,7 @@ namespace Kestrova::Utils {
 // later one with the same name is destroyed as it is created.
 class GlobalData : public engine::Behaviour {
 public:
+    void Fields(engine::FieldVisitor& f) override { f.Type("GlobalData"); }
     static inline std::map<std::string, engine::Ref<engine::Entity>> cache;
 
     void Awake() override;

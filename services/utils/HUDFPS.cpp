@@ -7,6 +7,7 @@
 namespace Kestrova::Utils {
 
 void HUDFPS::Fields(engine::FieldVisitor& f) {
+    f.Type("HUDFPS");
     f("render", render);
     glm::vec4 rect(startRect.x, startRect.y, startRect.width, startRect.height);
     f("startRect", rect);

@@ -14,6 +14,7 @@ namespace Kestrova::Utils {
 // Main thread only.
 class MessageBus : public SingletonMono<MessageBus> {
 public:
+    void Fields(engine::FieldVisitor& f) override { f.Type("MessageBus"); }
     std::unordered_map<MessageBusType, std::vector<MessageHandler>> listeners;
     std::deque<Message> normalMSGs;
     float lastBreakTime = 0;

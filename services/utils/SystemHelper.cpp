@@ -35,4 +35,9 @@ void SystemHelper::SetNewDeviceId(const std::string& deviceId) {
 
 void SystemHelper::ChangeNetworkIdForTesting(const std::string& testDeviceId) { _networkUniqueID = testDeviceId; }
 
+void SystemHelper::Reset() {
+    _deviceUniqueID.reset();
+    _networkUniqueID.reset();
+}
+
 } // namespace Kestrova::Utils

@@ -15,6 +15,9 @@ public:
     // Also stored under "DEVICE_ID_PREF".
     static void SetNewDeviceId(const std::string& deviceId);
     static void ChangeNetworkIdForTesting(const std::string& testDeviceId);
+    // Forgets both ids, replaced or made, so the next read makes the device id afresh; the ids
+    // live for the process, and tests that replace them must not leak into the next test.
+    static void Reset();
 
 private:
     static inline std::optional<std::string> _deviceUniqueID;

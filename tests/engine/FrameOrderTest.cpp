@@ -14,7 +14,10 @@ class Recorder : public Behaviour {
 public:
     std::string label = "r";
     bool destroySelfInUpdate = false;
-    void Fields(FieldVisitor& f) override { f("label", label); }
+    void Fields(FieldVisitor& f) override {
+        f.Type("Recorder");
+        f("label", label);
+    }
     void Awake() override { calls.push_back(label + ".Awake"); }
     void OnEnable() override { calls.push_back(label + ".OnEnable"); }
     void Start() override {
@@ -53,7 +56,7 @@ std::vector<std::string> Take() {
 } // namespace
 
 TEST(FrameOrder, OneFrameRunsTheStepsInOrder) {
-    TypeRegistry::Instance().Add<Recorder>("Recorder");
+    TypeRegistry::Instance().Add<Recorder>();
     TestAssets assets;
     assets.Write("build.json", R"({"scenes": ["A"]})");
     assets.Scene("A", R"({"entities": [

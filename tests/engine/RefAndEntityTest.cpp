@@ -10,13 +10,7 @@ class Probe : public Behaviour {
 public:
     int calls = 0;
     int enables = 0, disables = 0;
-    bool CallMethod(std::string_view m) override {
-        if (m == "Ping") {
-            ++calls;
-            return true;
-        }
-        return false;
-    }
+    void Fields(FieldVisitor& f) override { f.Method("Ping", [this] { ++calls; }); }
     void OnEnable() override { ++enables; }
     void OnDisable() override { ++disables; }
 };

@@ -21,6 +21,7 @@ public:
     Ref<Spinner> partner;
     TemplateRef spawn;
     void Fields(FieldVisitor& f) override {
+        f.Type("Spinner");
         f("speed", speed);
         f("laps", laps);
         f("label", label);
@@ -35,14 +36,15 @@ public:
 
 class Keeper : public Behaviour {
 public:
+    void Fields(FieldVisitor& f) override { f.Type("Keeper"); }
     void Awake() override { engine::DontDestroyOnLoad(entity()); }
 };
 
 struct SceneFixture : ::testing::Test {
     TestAssets assets;
     void SetUp() override {
-        TypeRegistry::Instance().Add<Spinner>("Spinner");
-        TypeRegistry::Instance().Add<Keeper>("Keeper");
+        TypeRegistry::Instance().Add<Spinner>();
+        TypeRegistry::Instance().Add<Keeper>();
         assets.Write("build.json", R"({"scenes": ["First", "Second"]})");
         assets.Template("Pin", R"({"name": "Pin", "tag": "Ball", "components": [{"type": "Spinner", "speed": 7,
             "target": "Head"}], "children": [{"name": "Head", "position": [0, 1, 0]}]})");

@@ -1,5 +1,6 @@
 #include "ServiceFixture.h"
 #include "engine/core/Time.h"
+#include "services/ads/AdHelper.h"
 #include "services/analytics/AnalyticService.h"
 #include "services/analytics/AppsFlyerService.h"
 #include "services/analytics/UserPropertiesTracker.h"
@@ -31,6 +32,7 @@ struct BootFixture : ServiceFixture {
         client.enableFirebaseRemoteConfig = remote;
         services.AddComponent<AppsFlyerService>();
         services.AddComponent<UserPropertiesTracker>();
+        services.AddComponent<AdHelper>();
     }
     size_t LogIndex(const std::string& text) const {
         for (size_t i = 0; i < h.log().size(); ++i)
@@ -102,7 +104,7 @@ TEST(GameInitialManager, StartsTheClientAtOnceAndTheRestAfterATenthOfASecond) {
     EXPECT_LT(serviceStart - started, 0.1 + 2 * f.h.step);
 
     size_t service = f.LogIndex("GameInitialManager:InitialService"), key = f.LogIndex("==> firebase remote key ironsoucre"),
-           ads = f.LogIndex("ad manager not in this build"), attribution = f.LogIndex("Appsflyer Init:"),
+           ads = f.LogIndex("Ads - Initializing IronSource:"), attribution = f.LogIndex("Appsflyer Init:"),
            done = f.LogIndex("GameInitialManager->Finish Initilal all third party services");
     EXPECT_LT(service, key);
     EXPECT_LT(key, ads);
@@ -148,7 +150,14 @@ TEST(GameInitialManager, WithoutSettingsOnlyTheClientStarts) {
 
 TEST(GameInitialManager, DevelopmentLogFollowsTheSettingFromTheServiceStart) {
     BootFixture f(R"({"enable_log_analytics": false})");
+    // The client's answers arrive on workers at no fixed frame: let them land before the
+    // service start, and look only at what is logged from then on.
+    f.h.Frame();
+    f.Settle();
+    f.h.ClearLog();
     f.h.Step(0.2f);
+    f.client.FetchRemoteDataData(false);
+    f.Settle();
     EXPECT_FALSE(Development::isActiveLog);
     EXPECT_FALSE(f.h.LogContains("==> firebase remote key"));
     EXPECT_FALSE(f.h.LogContains("GameInitialManager->"));

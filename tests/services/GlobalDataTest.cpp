@@ -25,7 +25,7 @@ struct GlobalDataScenes : ::testing::Test {
     std::string oldRoot = engine::Assets::Root();
     fs::path dir = fs::temp_directory_path() / ("tennis-globaldata-" + std::to_string(::getpid()));
     GlobalDataScenes() {
-        engine::TypeRegistry::Instance().Add<GlobalData>("GlobalData");
+        engine::TypeRegistry::Instance().Add<GlobalData>();
         fs::create_directories(dir / "scenes");
         for (auto [name, x] : {std::pair{"First", 1}, std::pair{"Second", 2}})
             std::ofstream(dir / "scenes" / (std::string(name) + ".json"))

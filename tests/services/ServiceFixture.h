@@ -2,13 +2,17 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/sdk/AdMediationSdk.h"
+#include "engine/sdk/AdvertisingId.h"
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/sdk/AttributionSdk.h"
 #include "engine/sdk/DependencyChecker.h"
 #include "engine/sdk/EngineAnalytics.h"
 #include "engine/sdk/EventTracker.h"
+#include "engine/sdk/HouseAdsPlugin.h"
 #include "engine/sdk/PushMessaging.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "engine/sdk/SdkMainThread.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/SdkWorker.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -40,6 +44,10 @@ public:
         engine::sdk::EngineAnalytics::record().Clear();
         engine::sdk::EventTracker::record().Clear();
         engine::sdk::DependencyChecker::record().Clear();
+        engine::sdk::AdMediationSdk::Reset();
+        engine::sdk::HouseAdsPlugin::Reset();
+        engine::sdk::AdvertisingId::Reset();
+        engine::sdk::SdkMainThread::Clear();
         Kestrova::Utils::IAPService::EventPurchaseSuccess.Clear();
         Development::SetActiveLog(true);
     }

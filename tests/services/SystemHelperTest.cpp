@@ -8,8 +8,16 @@
 
 using Kestrova::Utils::SystemHelper;
 
-TEST(SystemHelper, DeviceIdIsTheEngineIdPrefixedWithoutDashesInLowerCase) {
+namespace {
+// The ids are process-wide: each test starts from none and leaves none behind.
+struct SystemHelperTest : ::testing::Test {
+    SystemHelperTest() { SystemHelper::Reset(); }
+    ~SystemHelperTest() override { SystemHelper::Reset(); }
     engine::testing::Harness h;
+};
+} // namespace
+
+TEST_F(SystemHelperTest, DeviceIdIsTheEngineIdPrefixedWithoutDashesInLowerCase) {
     std::string expected = "anr_" + engine::SystemInfo::deviceUniqueIdentifier();
     std::erase(expected, '-');
     std::transform(expected.begin(), expected.end(), expected.begin(),
@@ -21,9 +29,7 @@ TEST(SystemHelper, DeviceIdIsTheEngineIdPrefixedWithoutDashesInLowerCase) {
     EXPECT_EQ(SystemHelper::deviceNetworkUniqueID(), id);
 }
 
-TEST(SystemHelper, ReplacedIdsAreKeptAndTheDeviceIdIsStored) {
-    engine::testing::Harness h;
-    const std::string original = SystemHelper::deviceUniqueID();
+TEST_F(SystemHelperTest, ReplacedIdsAreKeptAndTheDeviceIdIsStored) {
     SystemHelper::SetNewDeviceId("device-from-server");
     EXPECT_EQ(SystemHelper::deviceUniqueID(), "device-from-server");
     EXPECT_EQ(engine::PlayerPrefs::GetString("DEVICE_ID_PREF"), "device-from-server");
@@ -31,5 +37,4 @@ TEST(SystemHelper, ReplacedIdsAreKeptAndTheDeviceIdIsStored) {
     SystemHelper::ChangeNetworkIdForTesting("test-device");
     EXPECT_EQ(SystemHelper::deviceNetworkUniqueID(), "test-device");
     EXPECT_EQ(SystemHelper::deviceUniqueID(), "device-from-server");
-    SystemHelper::SetNewDeviceId(original);
 }

@@ -16,6 +16,7 @@ std::vector<std::string> heard;
 
 class Listener : public Behaviour {
 public:
+    void Fields(FieldVisitor& f) override { f.Type("HostListener"); }
     void Update() override {
         if (Input::GetMouseButtonDown(0)) heard.push_back("press");
     }
@@ -31,7 +32,7 @@ public:
 
 struct HostScenes {
     HostScenes() {
-        TypeRegistry::Instance().Add<Listener>("HostListener");
+        TypeRegistry::Instance().Add<Listener>();
         assets.Write("build.json", R"({"scenes": ["Court", "Broken"]})");
         assets.Scene("Court", R"({"entities": [{"name": "ear", "components": [{"type": "HostListener"}]}]})");
         assets.Scene("Broken", R"({"entities": [{"name": "x", "components": [{"type": "NoSuchType"}]}]})");

@@ -1,5 +1,6 @@
 #include "engine/core/Assets.h"
 #include "engine/core/JsonFieldReader.h"
+#include "engine/core/Log.h"
 #include "engine/presentation/Camera.h"
 #include "engine/presentation/Material.h"
 #include "engine/presentation/Renderer.h"
@@ -185,4 +186,54 @@ TEST(Texture2D, PngRoundTripAndSpritesShareTheTexture) {
     EXPECT_TRUE(square->alive());
     shared->Destroy();
     EXPECT_FALSE(square->alive());
+}
+
+namespace {
+
+// A PNG whose header claims `width` x `height` RGBA pixels and whose data is a few bytes.
+std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto be32 = [&](uint32_t v) {
+        for (int shift : {24, 16, 8, 0}) png.push_back(uint8_t(v >> shift));
+    };
+    auto chunk = [&](const char* type, std::vector<uint8_t> data) {
+        be32(uint32_t(data.size()));
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        be32(0);  // the decoder does not check the checksum
+    };
+    std::vector<uint8_t> header;
+    for (uint32_t v : {width, height})
+        for (int shift : {24, 16, 8, 0}) header.push_back(uint8_t(v >> shift));
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", {0x78, 0x9c, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+    chunk("IEND", {});
+    return png;
+}
+
+} // namespace
+
+TEST(Texture2D, APictureIsRefusedOnItsHeaderWhenItPromisesTooMuch) {
+    struct Case {
+        uint32_t width, height;
+        std::string why;
+    };
+    const Case cases[] = {
+        {8192, 8192, "more than " + std::to_string(Texture2D::kMaxPixels) + " pixels"},
+        {4096, 4096, "bytes cannot hold that many"},  // within the pixel limit, but from 70 bytes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::string> warnings;
+        int hook = Log::AddHook([&](const std::string& text, const std::string&, LogType type) {
+            if (type == LogType::Warning) warnings.push_back(text);
+        });
+        Texture2D t(2, 2);
+        EXPECT_FALSE(t.LoadImage(PngClaiming(c.width, c.height)));
+        Log::RemoveHook(hook);
+        EXPECT_EQ(t.width(), 2);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.why), std::string::npos) << warnings[0];
+    }
 }

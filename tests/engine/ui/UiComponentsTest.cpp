@@ -5,6 +5,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
+#include "../TestScenes.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -30,21 +32,24 @@ TEST(Image, FillAmountStaysWithinZeroAndOne) {
 namespace {
 struct Menu : Behaviour {
     std::vector<std::string> calls;
-    bool CallMethod(std::string_view m) override {
-        if (m != "Select" && m != "Unlock") return false;
-        calls.emplace_back(m);
-        return true;
+    void Fields(FieldVisitor& f) override {
+        f.Type("TestMenu");
+        f.Method("Select", [this] { calls.emplace_back("Select"); });
+        f.Method("Unlock", [this] { calls.emplace_back("Unlock"); });
     }
 };
 struct Other : Behaviour {
     int selects = 0;
-    bool CallMethod(std::string_view m) override { return m == "Select" && ++selects; }
+    void Fields(FieldVisitor& f) override {
+        f.Type("TestOther");
+        f.Method("Select", [this] { ++selects; });
+    }
 };
 } // namespace
 
 TEST(Button, ClickRunsItsActionsThenItsListeners) {
-    TypeRegistry::Instance().Add<Menu>("TestMenu");
-    TypeRegistry::Instance().Add<Other>("TestOther");
+    TypeRegistry::Instance().Add<Menu>();
+    TypeRegistry::Instance().Add<Other>();
     engine::testing::Harness h;
     auto& target = h.runtime.CreateEntity("Shop");
     auto& other = target.AddComponent<Other>();
@@ -87,6 +92,24 @@ TEST(Button, ClickRunsItsActionsThenItsListeners) {
     EXPECT_EQ(other.selects, 2);
     EXPECT_EQ(order.size(), 1u);
     h.Frame();
+}
+
+TEST(Button, ALoadedActionNamingAMethodNoTargetBindsIsWarnedAbout) {
+    RegisterUiTypes();
+    TypeRegistry::Instance().Add<Menu>();
+    TypeRegistry::Instance().Add<Other>();
+    TestAssets assets;
+    assets.Scene("Shop", R"({"entities": [
+        {"name": "Shop", "components": [{"type": "TestOther"}, {"type": "TestMenu"}]},
+        {"name": "Buy", "components": [{"type": "Button", "onClick": [
+            {"target": "Shop", "method": "Unlock"},
+            {"target": "Shop", "component": "TestOther", "method": "Unlock"},
+            {"target": "Shop", "method": "Fly"}]}]}]})");
+    engine::testing::Harness h;
+    ASSERT_EQ(h.Load("Shop"), "");
+    // TestMenu binds Unlock, TestOther does not; nothing binds Fly.
+    EXPECT_EQ(h.LogCount("entity 'Buy': Button: no behaviour of 'Shop' binds the method 'Unlock'"), 1);
+    EXPECT_EQ(h.LogCount("entity 'Buy': Button: no behaviour of 'Shop' binds the method 'Fly'"), 1);
 }
 
 TEST(CanvasGroup, AlphaMultipliesDownTheHierarchy) {

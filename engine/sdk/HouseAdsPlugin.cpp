@@ -1,0 +1,86 @@
+#include "engine/sdk/HouseAdsPlugin.h"
+#include "engine/sdk/SdkMainThread.h"
+#include "engine/sdk/SdkSettings.h"
+#include <stdexcept>
+
+namespace engine::sdk {
+namespace {
+
+bool Flag(const char* key) { return SdkSettings::Value(SdkSettings::Section("houseAds"), key, false); }
+
+// The activation record with its fifth field, the secret key, left empty.
+std::string WithoutKey(const std::string& record) {
+    std::string out;
+    size_t field = 0, start = 0;
+    while (start <= record.size()) {
+        size_t end = record.find(';', start);
+        std::string value = record.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (field != 4) out += value;
+        if (end == std::string::npos) break;
+        out += ';';
+        start = end + 1;
+        ++field;
+    }
+    return out;
+}
+
+} // namespace
+
+SdkRecord& HouseAdsPlugin::record() {
+    static SdkRecord* r = new SdkRecord("houseAds");
+    return *r;
+}
+
+int HouseAdsPlugin::Call(const std::string& method, const std::vector<std::string>& args) {
+    nlohmann::json entry = {{"call", method}};
+    if (method == "InitialAds") entry["keyGiven"] = !args.empty() && !args[0].empty();
+    else if (method == "ActiveUnity") entry["args"] = {args.empty() ? std::string() : WithoutKey(args[0])};
+    else entry["args"] = args;
+    static const char* known[] = {"SetAdsId",      "InitialAds",         "ActiveUnity",       "ShowIntertitialAds", "ShowRewardAds",
+                                  "ShowBannerAds", "SetCurrentBundleId", "SetCurrentAppName", "SetCurrentVersion"};
+    bool found = false;
+    for (const char* k : known) found = found || method == k;
+    if (!found) throw std::runtime_error("java.lang.NoSuchMethodError: " + method);
+    record().Add(std::move(entry));
+
+    if (Flag("silent")) return method == "ActiveUnity" ? 1 : 0;
+    const bool fails = Flag("showFails");
+    if (method == "InitialAds") {
+        Send("fullads_init", 0.5);
+        Send("videoads_init", 0.5);
+    } else if (method == "ShowIntertitialAds") {
+        if (fails) Send("fullads_error: no ad to show");
+        else {
+            Send("fullads_show");
+            Send("fullads_close", 2);
+        }
+    } else if (method == "ShowRewardAds") {
+        if (fails) Send("videoads_error: no ad to show");
+        else {
+            Send("videoads_show");
+            Send("videoads_end", 5);
+            Send("videoads_close", 5);
+        }
+    } else if (method == "ShowBannerAds") {
+        Send("bannerads_show");
+    }
+    return method == "ActiveUnity" ? 1 : 0;
+}
+
+void HouseAdsPlugin::SetReceiver(std::function<void(const std::string&)> receiver) { _receiver = std::move(receiver); }
+
+void HouseAdsPlugin::Send(const std::string& event, double afterSeconds) {
+    SdkMainThread::After(afterSeconds, [epoch = _epoch, event] {
+        if (epoch != _epoch) return;
+        record().Add({{"call", "event"}, {"event", event}});
+        if (auto receiver = _receiver) receiver(event);
+    });
+}
+
+void HouseAdsPlugin::Reset() {
+    ++_epoch;
+    _receiver = nullptr;
+    record().Clear();
+}
+
+} // namespace engine::sdk

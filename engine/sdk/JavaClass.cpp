@@ -1,0 +1,22 @@
+#include "engine/sdk/JavaClass.h"
+#include "engine/sdk/HouseAdsPlugin.h"
+#include "engine/sdk/SdkSettings.h"
+#include <stdexcept>
+
+namespace engine::sdk {
+
+JavaClass::JavaClass(std::string className) : _className(std::move(className)) {
+    if (_className != HouseAdsPlugin::ClassName) throw std::runtime_error("java.lang.ClassNotFoundException: " + _className);
+    if (SdkSettings::Value(SdkSettings::Section("houseAds"), "bridgeFails", false))
+        throw std::runtime_error("java.lang.NoClassDefFoundError: " + _className);
+}
+
+void JavaClass::CallStatic(const std::string& method, const std::vector<std::string>& args) const {
+    HouseAdsPlugin::Call(method, args);
+}
+
+int JavaClass::CallStaticInt(const std::string& method, const std::vector<std::string>& args) const {
+    return HouseAdsPlugin::Call(method, args);
+}
+
+} // namespace engine::sdk

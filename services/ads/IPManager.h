@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Kestrova::CrossPromotion {
+
+// The device's local IPv4 address, as its own host name resolves.
+class IPManager {
+public:
+    struct Address {
+        int family;  // AF_INET, AF_INET6
+        std::string text;
+    };
+
+    // The addresses of this host's own name, from the system's resolver.
+    static std::vector<Address> ResolveOwnHostName();
+    // What GetLocalIPAddress asks; tests put a resolver of their own in its place.
+    static inline std::function<std::vector<Address>()> hostAddresses = ResolveOwnHostName;
+
+    // The first IPv4 address; throws std::runtime_error when there is none.
+    static std::string GetLocalIPAddress();
+};
+
+} // namespace Kestrova::CrossPromotion
