@@ -55,14 +55,15 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
         options.dataDir = ctx.dataDir;
         RegisterAllTypes();
         engine::Log::SetEchoToStderr(false);  // the log goes to the data folder's file
-        auto line = [](int i, const nlohmann::ordered_json& m) {
+        // Matches and bonus games are counted apart: --matches counts matches only.
+        auto line = [matchNo = 0, bonusNo = 0](int, const nlohmann::ordered_json& m) mutable {
             std::ostringstream out;
             if (m["scene"] == "Bonus") {
-                out << "bonus " << i << ": " << m["bonusDiamonds"] << " diamonds, " << m["gameSeconds"].get<double>()
+                out << "bonus game " << ++bonusNo << ": " << m["bonusDiamonds"] << " diamonds, " << m["gameSeconds"].get<double>()
                     << " s";
                 return out.str();
             }
-            out << "match " << i << " (" << m["scene"].get<std::string>() << ", level " << m["level"] << ", tournament "
+            out << "match " << ++matchNo << " (" << m["scene"].get<std::string>() << ", level " << m["level"] << ", tournament "
                 << m["tournament"].get<int>() + 1 << " match " << m["tournamentMatchNumber"].get<int>() + 1 << "): "
                 << (m["won"].get<bool>() ? "won " : "lost ") << m["scoreText"].get<std::string>() << ", \""
                 << m.value("title", std::string()) << "\"" << (m.value("tournamentWon", false) ? ", tournament won" : "")

@@ -2,8 +2,12 @@
 #include "engine/core/Runtime.h"
 
 void BackgroundMusic::Awake() {
-    if (instance && instance != this) engine::Destroy(entity());
-    else instance = this;
+    if (instance && instance != this) {
+        // The copy a later scene brings: the music already playing goes on.
+        engine::Destroy(entity());
+        return;
+    }
+    instance = this;
     engine::DontDestroyOnLoad(entity());
 }
 

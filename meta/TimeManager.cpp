@@ -11,8 +11,12 @@ void TimeManager::Fields(engine::FieldVisitor& f) {
 }
 
 void TimeManager::Awake() {
-    if (!sharedInstance) sharedInstance = this;
-    else if (sharedInstance != this) engine::Destroy(entity());
+    if (sharedInstance && sharedInstance != this) {
+        // A later scene's copy: the live one keeps its time.
+        engine::Destroy(entity());
+        return;
+    }
+    sharedInstance = this;
     engine::DontDestroyOnLoad(entity());
     if (_url.empty()) _url = MetaSettings::Load().timeUrl;
 }
