@@ -1,5 +1,6 @@
 #pragma once
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <string>
 
 // What the global options say, shared by every subcommand.
@@ -24,6 +25,10 @@ namespace engine { class Runtime; }
 // "console.enabled" (on by default in debug builds).
 bool ConsoleWindowWanted(bool requested);
 void AddConsoleWindow(engine::Runtime& runtime);
+
+// `tennis screenshot`; and the windowed game of `tennis play` (its exit code).
+void AddScreenshotCommand(CLI::App& app, AppContext& ctx);
+int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, const std::atomic<bool>& stop);
 
 // A number option checked where it enters: written plainly (no spaces), finite, and within
 // [min, max]; CLI11's own range check lets NaN through.

@@ -22,9 +22,10 @@ struct ConsoleOptions {
     std::vector<std::string> commands;
 };
 
-// The game runs this long before the first command, so that the bootstrap's delayed start of
-// the services (a tenth of a second) is over.
-constexpr float kStartUpSeconds = 0.2f;
+// The game runs this long before the first command: the bootstrap starts the services after a
+// tenth of a second and the ad network's first loads take half a second more, so the commands
+// meet the services as a player a moment into the game would.
+constexpr float kStartUpSeconds = 1.0f;
 constexpr float kFrame = 1.0f / 60;
 
 // Fixed frames, counted rather than timed, so a paused game cannot keep the run going.

@@ -104,17 +104,26 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
 void AddPlayCommands(CLI::App& app, AppContext& ctx) {
     auto* play = app.add_subcommand("play", "The game");
     static double seconds = 0;
+    static bool headless = false;
+    static int benchFrames = 0;
     play->add_option("--seconds", seconds, "Stop after this many seconds (0: run until interrupted)")
         ->check(FiniteRange(0, 1e7));
+    play->add_flag("--headless", headless, "No window: the game runs without being drawn");
+    play->add_option("--bench-frames", benchFrames, "Draw this many frames as fast as possible, then print the frame rate")
+        ->check(CLI::Range(1, 1000000));
     static bool console = false;
     play->add_flag("--console", console, "Show the developer console's window");
     play->callback([&ctx] {
         if (!UseBuildSettings(ctx, "play")) return void(ctx.exitCode = 1);
         engine::Application::Init(ctx.dataDir);
         RegisterAllTypes();
-        std::fprintf(stderr, "tennis play: no renderer in this build yet; running the game headless (Ctrl+C stops)\n");
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
+        if (!headless) {
+            ctx.exitCode = RunWindowedPlay(ctx, seconds, benchFrames, ConsoleWindowWanted(console), stopRequested);
+            return;
+        }
+        std::fprintf(stderr, "tennis play: running the game headless (Ctrl+C stops)\n");
 
         engine::GameHost host;
         if (ConsoleWindowWanted(console)) AddConsoleWindow(host.runtime());

@@ -11,7 +11,7 @@ namespace {
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-std::string Trim(const std::string& s) {
+std::string_view Trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && IsBlank(s[b])) ++b;
     while (e > b && IsBlank(s[e - 1])) --e;
@@ -25,29 +25,35 @@ std::string Lower(std::string s) {
 
 std::string Hyphens(size_t n) { return std::string(n, '-') + "\n"; }
 
-std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-    return s;
+// The text between the quotes, every backslash-quote pair read as a quote.
+std::string Unescaped(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '"') ++i;
+        out += s[i];
+    }
+    return out;
 }
 
 // Rule 1: a quoted text, or nothing when the quote is not closed.
-bool TakeQuoted(std::string& rest, ConsoleItem& item) {
+bool TakeQuoted(std::string_view& rest, ConsoleItem& item) {
     size_t close = rest.find('"', 1);
     while (close != std::string::npos && rest[close - 1] == '\\') close = rest.find('"', close + 1);
     if (close == std::string::npos) return false;
-    item = ReplaceAll(rest.substr(1, close - 1), "\\\"", "\"");
+    item = Unescaped(rest.substr(1, close - 1));
     rest = Trim(rest.substr(close + 1));
     return true;
 }
 
 // Rule 2: a bracketed command, counting only its own kind of bracket.
-bool TakeNested(std::string& rest, ConsoleItem& item) {
+bool TakeNested(std::string_view& rest, ConsoleItem& item) {
     char open = rest[0], close = open == '[' ? ']' : '}';
     int depth = 1;
     for (size_t i = 1; i < rest.size(); ++i) {
         if (rest[i] == open) ++depth;
         else if (rest[i] == close && --depth == 0) {
-            item = ConsoleCommandWrapper{Trim(rest.substr(1, i - 1))};
+            item = ConsoleCommandWrapper{std::string(Trim(rest.substr(1, i - 1)))};
             rest = Trim(rest.substr(i + 1));
             return true;
         }
@@ -56,7 +62,7 @@ bool TakeNested(std::string& rest, ConsoleItem& item) {
 }
 
 // Rule 3: a group up to the first closing parenthesis; groups do not nest.
-bool TakeGroup(std::string& rest, ConsoleItem& item) {
+bool TakeGroup(std::string_view& rest, ConsoleItem& item) {
     size_t close = rest.find(')');
     if (close == std::string::npos) return false;
     item = ConsoleCommands::SplitParams(rest.substr(1, close - 1));
@@ -64,10 +70,24 @@ bool TakeGroup(std::string& rest, ConsoleItem& item) {
     return true;
 }
 
+// How deep the command being run sits inside brackets.
+thread_local int nesting = 0;
+struct NestingLevel {
+    NestingLevel() { ++nesting; }
+    ~NestingLevel() { --nesting; }
+};
+
 // The items with every nested command replaced by its reply.
 std::vector<ConsoleItem> RunNested(std::vector<ConsoleItem> items, CommandProvider* instance) {
-    for (ConsoleItem& item : items)
-        if (const ConsoleCommandWrapper* w = item.wrapper()) item = ConsoleCommands::Execute(w->command, instance);
+    for (ConsoleItem& item : items) {
+        const ConsoleCommandWrapper* w = item.wrapper();
+        if (!w) continue;
+        if (nesting >= ConsoleCommands::kMaxNesting)
+            throw ConsoleCommandException("Commands nested deeper than " + std::to_string(ConsoleCommands::kMaxNesting) +
+                                          " levels");
+        NestingLevel level;
+        item = ConsoleCommands::Execute(w->command, instance);
+    }
     return items;
 }
 
@@ -144,13 +164,13 @@ std::string ConsoleCommands::GetCommandHelp(const std::string& cmd) {
     return out + Hyphens(89);
 }
 
-std::vector<ConsoleItem> ConsoleCommands::SplitParams(const std::string& text) {
+std::vector<ConsoleItem> ConsoleCommands::SplitParams(std::string_view text) {
     std::vector<ConsoleItem> items;
-    for (std::string rest = Trim(text); !rest.empty();) items.push_back(ParseCommandParameter(rest));
+    for (std::string_view rest = Trim(text); !rest.empty();) items.push_back(ParseCommandParameter(rest));
     return items;
 }
 
-ConsoleItem ConsoleCommands::ParseCommandParameter(std::string& rest) {
+ConsoleItem ConsoleCommands::ParseCommandParameter(std::string_view& rest) {
     rest = Trim(rest);
     ConsoleItem item;
     if (rest.empty()) return item;
@@ -158,8 +178,8 @@ ConsoleItem ConsoleCommands::ParseCommandParameter(std::string& rest) {
     if ((rest[0] == '[' || rest[0] == '{') && TakeNested(rest, item)) return item;
     if (rest[0] == '(' && TakeGroup(rest, item)) return item;
     size_t blank = rest.find(' ');
-    item = rest.substr(0, blank);
-    rest = blank == std::string::npos ? std::string() : Trim(rest.substr(blank + 1));
+    item = std::string(rest.substr(0, blank));
+    rest = blank == std::string::npos ? std::string_view() : Trim(rest.substr(blank + 1));
     return item;
 }
 

@@ -3,6 +3,7 @@
 #include "console/ConsoleItem.h"
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quill::GMConsole {
@@ -36,12 +37,15 @@ public:
     // Logs "Execute:" + cmd first.
     static std::string ExecuteCommand(const std::string& cmd);
 
-    static std::vector<ConsoleItem> SplitParams(const std::string& text);
+    static std::vector<ConsoleItem> SplitParams(std::string_view text);
     // Takes one item from the front of `rest` (trimmed) and leaves the trimmed remainder there.
-    static ConsoleItem ParseCommandParameter(std::string& rest);
+    static ConsoleItem ParseCommandParameter(std::string_view& rest);
     // Converts items 1.. to the operation's parameters; all must convert and none be left over.
     static bool ParametersMatch(const MethodInfo& method, const std::vector<ConsoleItem>& items,
                                 std::vector<ConsoleValue>& args);
+
+    // Nested commands deeper than this are refused, so that no typed line can exhaust the stack.
+    static constexpr int kMaxNesting = 32;
 
     // Forgets every command: a fresh process, for tests.
     static void Clear() { consoleMethods().clear(); }

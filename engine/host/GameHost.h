@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Result.h"
 #include "engine/core/Runtime.h"
@@ -14,9 +15,9 @@ namespace engine {
 class PhysicsWorld;
 class HttpSystem;
 
-// The one owner of the game loop: the runtime, its standard systems (input, physics, HTTP),
-// the frame systems a caller adds (a window's renderer and audio), the first scene and the
-// step. The window, the simulator, the headless game and the tests' harness differ only in
+// The one owner of the game loop: the runtime, its standard systems (input, animation,
+// physics, HTTP), the frame systems a caller adds (a window's renderer and audio), the first
+// scene and the step. The window, the simulator, the headless game and the tests' harness differ only in
 // the clock, the input source and the systems they add.
 class GameHost {
 public:
@@ -74,6 +75,7 @@ private:
     Options _options;
     Runtime _runtime;
     InputSystem _input;
+    AnimationSystem _animation;  // in every run, so headless runs see the window's poses
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<HttpSystem> _http;
     std::vector<FrameSystem*> _systems;  // every system added, in order

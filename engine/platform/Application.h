@@ -49,9 +49,13 @@ private:
     static inline int _level = 5;
 };
 
-// The window or the headless frame the game draws into, in pixels.
+// The frame the game sees, in pixels: a portrait phone screen. The window and headless runs
+// both use the reference size, so a camera projects the same way in either and the interface
+// is laid out once; the window scales the whole frame to fit itself.
 class Screen {
 public:
+    static constexpr int referenceWidth = 540, referenceHeight = 960;
+
     static int width() { return _width; }
     static int height() { return _height; }
     static void SetSize(int w, int h) {
@@ -60,7 +64,7 @@ public:
     }
 
 private:
-    static inline int _width = 1280, _height = 720;
+    static inline int _width = referenceWidth, _height = referenceHeight;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@ namespace engine {
 void AnimationController::Fields(FieldVisitor& f) {
     f.Type("AnimationController");
     f("speed", speed);
+    f("states", states);
 }
 
 void AnimationController::SetTrigger(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,25 @@ struct AnimationEvent {
     float value = 0;  // the bool (0/1), integer or float set; 1 for a trigger, 0 for a reset
 };
 
+struct AnimationPlayback;  // kept by the animation system (engine/animation)
+
 // The animation state machine of an entity, as data: named triggers and bool, integer and
 // float parameters, plus playback speed. It records every call so tests and the renderer can
-// read what the game asked for. A trigger stays pending until the state machine that plays it
-// consumes it, or ResetTrigger clears it.
+// read what the game asked for. `states` names its states and clips
+// (assets/animations/states/NAME.json); the animation system plays them every frame and
+// consumes a pending trigger when a transition takes it. A trigger stays pending until then,
+// or until ResetTrigger clears it.
 class AnimationController : public Component {
 public:
     float speed = 1;
+    std::string states;  // empty: the controller only records
+
+    // The state playing now and how long it has played (seconds of its own clock); empty
+    // before the first frame and for a controller without states.
+    const std::string& currentState() const { return _currentState; }
+    float stateTime() const { return _stateTime; }
+    void SetCurrentState(const std::string& name, float time) { _currentState = name, _stateTime = time; }
+    std::shared_ptr<AnimationPlayback> playback;
 
     void Fields(FieldVisitor& f) override;
 
@@ -48,6 +61,8 @@ private:
     std::map<std::string, int> _ints;
     std::map<std::string, float> _floats;
     std::vector<AnimationEvent> _history;
+    std::string _currentState;
+    float _stateTime = 0;
 };
 
 } // namespace engine

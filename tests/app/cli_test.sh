@@ -41,9 +41,27 @@ expect 0 "score 8 - 5" -- crypt decrypt-checksum --key "$key" "$sum"
 tampered=$("$tennis" --data-dir "$data" crypt encrypt --key "$key" "0123456789ABCDEF0123456789ABCDEF,score 8 - 6")
 expect 1 "" -- crypt decrypt-checksum --key "$key" "$tampered"
 
-# What is not built yet says so and exits 2.
-expect 2 "" -- screenshot
-grep -q "not built yet" "$data/stderr" || fail "an unbuilt command does not say so"
+# The time server answers with the UTC date and time of day; a port already taken is one line
+# and exit 1.
+"$tennis" --data-dir "$data" timeserver --port 0 >"$data/ts.out" 2>&1 &
+ts=$!
+for _ in $(seq 100); do grep -q serving "$data/ts.out" && break; sleep 0.05; done
+port=$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$data/ts.out")
+reply=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1], timeout=5).read().decode())' "http://127.0.0.1:$port/" || true)
+[[ "$reply" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}/[0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || fail "the time server replied '$reply'"
+expect 1 "" -- timeserver --port "$port"
+[ "$(wc -l <"$data/stderr")" = 1 ] || fail "a taken port is not one line"
+kill "$ts"; wait "$ts" || true
+
+# A screenshot offscreen: a PNG of the asked size; a wrong size or scene is one line and no file.
+SDL_VIDEODRIVER=offscreen expect 0 "" -- screenshot --scene Match --frames 2 --size 90x160 --out "$data/shot.png"
+[ "$(head -c 8 "$data/shot.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "the screenshot is no PNG"
+[ "$(od -An -tu1 -j16 -N8 "$data/shot.png" | tr -s ' ')" = " 0 0 0 90 0 0 0 160" ] || fail "the screenshot is not 90x160"
+SDL_VIDEODRIVER=offscreen expect 2 "" -- screenshot --scene Match --size 90x --out "$data/bad.png"
+grep -q "WIDTHxHEIGHT" "$data/stderr" || fail "a bad --size is not explained"
+SDL_VIDEODRIVER=offscreen expect 1 "" -- screenshot --scene Nowhere --out "$data/bad.png"
+[ "$(wc -l < "$data/stderr")" = 1 ] || fail "an unknown scene says more than one line: $(cat "$data/stderr")"
+[ ! -e "$data/bad.png" ] || fail "a failed screenshot left a file"
 
 # The developer console: each reply as it is, in order; an error reply fails the run; the log after.
 expect 0 "Quality now set to: Good (3)
@@ -55,6 +73,9 @@ out=$("$tennis" --data-dir "$data" console help 2>/dev/null) || fail "console he
   fail "console help printed '$out'"
 out=$("$tennis" --data-dir "$data" console --log --run-seconds 0.5 checkquality 2>/dev/null) || fail "console --log failed"
 echo "$out" | grep -qx "\[Log\] Execute:checkquality" || fail "console --log does not print the run's log: '$out'"
+out=$("$tennis" --data-dir "$data" console --log --run-seconds 5.5 adsreward 2>/dev/null) || fail "console adsreward failed"
+[ "$(echo "$out" | head -1)" = "Call Open Ads reward" ] && echo "$out" | grep -qx "\[Log\] GMTool: on watched ad reward" ||
+  fail "the rewarded video's callback did not arrive: '$out'"
 expect 2 "" -- console --run-seconds -1 help
 expect 2 "" -- console
 

@@ -64,9 +64,13 @@ const std::string kCouldNot = "ERROR: Could not find matching parameter list for
 
 TEST_F(Commands, TheFullListingHasEveryOverloadBetweenItsHyphenLines) {
     std::string want = std::string(23, '-') + "\n" +
+                       "> AdsBanner()\n> AdsBanner\n\n"
+                       "> AdsFull()\n> AdsFull\n\n"
+                       "> AdsReward()\n> AdsReward\n\n"
                        "> CheckQuality()\n> Get current quality settings.\n\n"
                        "> Help()\n> Display all available command\n\n"
                        "> Help (String command)\n> Display a specific command\n\n"
+                       "> InitAds()\n> AdsInitialized\n\n"
                        "> Quality (Int32 value)\n> Change current quality settings.\n" +
                        std::string(22, '-') + "\n";
     EXPECT_EQ(ConsoleCommands::ExecuteCommand("help"), want);
@@ -108,6 +112,22 @@ TEST_F(Commands, UnknownNamesAreNamedAsTyped) {
     EXPECT_EQ(ConsoleCommands::ExecuteCommand("help [nosuch]"), "ERROR: Unknown command \"nosuch\"");
     EXPECT_EQ(ConsoleCommands::ExecuteCommand(""), "");
     EXPECT_THROW(ConsoleCommands::Execute("Frobnicate"), ConsoleCommandException);
+}
+
+TEST_F(Commands, NestedCommandsRunInsideOutUpToADepthLimit) {
+    auto nested = [](int depth) {
+        std::string line = "help nosuch";
+        for (int i = 0; i < depth; ++i) line = "help [" + line + "]";
+        return line;
+    };
+    EXPECT_EQ(ConsoleCommands::ExecuteCommand(nested(2)),
+              "Command \"Command \"Command \"nosuch\" not found.\" not found.\" not found.");
+    EXPECT_EQ(ConsoleCommands::ExecuteCommand(nested(ConsoleCommands::kMaxNesting)).rfind("Command \"", 0), 0u);
+    EXPECT_EQ(ConsoleCommands::ExecuteCommand(nested(ConsoleCommands::kMaxNesting + 1)),
+              "ERROR: Commands nested deeper than 32 levels");
+    EXPECT_EQ(ConsoleCommands::ExecuteCommand(std::string(100000, '[') + "help" + std::string(100000, ']')),
+              "ERROR: Commands nested deeper than 32 levels");
+    EXPECT_EQ(ConsoleCommands::ExecuteCommand("checkquality"), "Fantastic (5)");  // the count starts afresh
 }
 
 TEST_F(Commands, ExecuteCommandLogsTheLineFirst) {
@@ -202,8 +222,9 @@ TEST_F(Commands, DeclarationsShowTypesAndNamesAndListsSortByName) {
 
     std::vector<std::string> order;
     for (const auto* list : ConsoleCommands::GetAllCommands()) order.push_back(list->front().methodInfo->name);
-    EXPECT_EQ(order, (std::vector<std::string>{"Add", "CheckQuality", "Fail", "Flag", "Grid", "Help", "Move", "Quality",
-                                               "Quiet", "Scale", "Sum", "Tag"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Add", "AdsBanner", "AdsFull", "AdsReward", "CheckQuality", "Fail", "Flag",
+                                               "Grid", "Help", "InitAds", "Move", "Quality", "Quiet", "Scale", "Sum",
+                                               "Tag"}));
 }
 
 TEST_F(Commands, WithoutAnInstanceOnlySharedOperationsAreRegistered) {

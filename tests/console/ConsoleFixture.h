@@ -8,21 +8,23 @@
 #include <gtest/gtest.h>
 
 // A fresh process as far as the console is concerned: no commands, no provider instance, the
-// highest quality level; a harness that draws the interface into a recorder.
+// highest quality level.
+inline void ResetConsole() {
+    Quill::GMConsole::ConsoleCommands::Clear();
+    Quill::GMConsole::GMCommandMobileConsole::cmdInstance.reset();
+    engine::QualitySettings::SetQualityLevel(5);
+}
+
+// A fresh console and a harness that draws the interface into a recorder.
 class ConsoleTest : public ::testing::Test {
 protected:
     ConsoleTest() {
-        Reset();
+        ResetConsole();
         h.AddSystem<engine::GuiSystem>(gui);
     }
     ~ConsoleTest() override {
         h.runtime.Shutdown();
-        Reset();
-    }
-    static void Reset() {
-        Quill::GMConsole::ConsoleCommands::Clear();
-        Quill::GMConsole::GMCommandMobileConsole::cmdInstance.reset();
-        engine::QualitySettings::SetQualityLevel(5);
+        ResetConsole();
     }
 
     // A window as a scene would hold it, drawing.

@@ -60,9 +60,9 @@ TEST(Player, SwipeAimsByItsHorizontalTravelWithinTheCourt) {
         glm::vec2 travel;  // pixels
         float aimX;
     };
-    // Scene: 0.02 units a pixel, at most 3 either side.
+    // Scene: 0.047 units a pixel, at most 3 either side.
     const Case cases[] = {
-        {{0, 100}, 0}, {{0, -100}, 0}, {{50, 0}, -1.0f}, {{-50, 20}, 1.0f},
+        {{0, 100}, 0}, {{0, -100}, 0}, {{20, 0}, -0.94f}, {{-20, 8}, 0.94f},
         {{150, 0}, -3.0f}, {{400, 0}, -3.0f}, {{-400, 0}, 3.0f},
     };
     for (const Case& c : cases) {

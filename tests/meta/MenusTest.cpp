@@ -102,7 +102,9 @@ TEST(Menus, HigherLevelsPlayOnTheirOwnCourtAgainstAHarderOpponent) {
         EXPECT_GE(opponent.force, force);
         speed = opponent.speed;
         force = opponent.force;
-        EXPECT_EQ(director.court->color, director.colorSchemes.at(size_t(row->colorScheme)).court);
+        // Level 0 keeps the director's random venue.
+        if (row->colorScheme >= 0)
+            EXPECT_EQ(director.court->color, director.colorSchemes.at(size_t(row->colorScheme)).court);
     }
     EXPECT_FALSE(LevelTable::ForLevel(8));
 }

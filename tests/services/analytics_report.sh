@@ -9,7 +9,7 @@ cat > "$dir/settings.json" <<'JSON'
 {"ironsrc_android_key": "ReportAndroidKey31", "ironsrc_ios_key": "ReportIosKey52",
  "appsflyer_dev_key": "ReportDevKey77Qx", "enable_log_analytics": true}
 JSON
-"$tennis" --data-dir "$dir/data" --build-settings "$dir/settings.json" play --seconds 0.5 2>"$dir/stderr"
+"$tennis" --data-dir "$dir/data" --build-settings "$dir/settings.json" play --headless --seconds 0.5 2>"$dir/stderr"
 "$tennis" --data-dir "$dir/data" analytics --json > "$dir/report.json"
 python3 - "$dir/report.json" <<'PY'
 import json, sys

@@ -1,0 +1,198 @@
+// The commands that open a window: the game itself and the offscreen screenshot.
+#include "app/Commands.h"
+#include "app/TypeRegistration.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/host/GameHost.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/CanvasInput.h"
+#include "engine/ui/GuiSystem.h"
+#include "render/RenderSystem.h"
+#ifdef TENNIS_WITH_SIM
+#include "sim/PointerBot.h"
+#endif
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A game in a window: the host with the view, the interface's pointer and the Gui windows.
+struct WindowedGame {
+    render::RenderSystem view;
+    std::unique_ptr<engine::GuiSystem> gui;
+    std::unique_ptr<engine::CanvasInput> pointer;
+    std::unique_ptr<engine::GameHost> host;
+
+    engine::Result<void> Open(const render::Window::Options& options, engine::InputSource& source, float fixedStep) {
+        std::string error;
+        if (!view.Open(options, error)) return engine::Failure{error};
+        gui = std::make_unique<engine::GuiSystem>(view.gui());
+        pointer = std::make_unique<engine::CanvasInput>(source);
+        host = std::make_unique<engine::GameHost>(engine::GameHost::Options{.input = pointer.get(), .fixedStep = fixedStep});
+        host->AddSystem(*gui);
+        host->AddSystem(view);
+        return {};
+    }
+    ~WindowedGame() {
+        if (host) host->Shutdown();
+    }
+};
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    std::smatch m;
+    static const std::regex form(R"(([0-9]{1,5})x([0-9]{1,5}))");
+    if (!std::regex_match(text, m, form)) return false;
+    w = std::stoi(m[1]);
+    h = std::stoi(m[2]);
+    return w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+}
+
+} // namespace
+
+int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, const std::atomic<bool>& stop) {
+    render::Window::Options options;
+    options.vsync = benchFrames == 0;
+    auto startedAt = std::chrono::steady_clock::now();
+    WindowedGame game;
+    // A bench run steps fixed frames so every run draws the same game.
+    if (auto opened = game.Open(options, game.view.input(), benchFrames > 0 ? 1.0f / 60.0f : 0.0f); !opened) {
+        std::fprintf(stderr, "tennis play: %s (--headless runs without a window)\n", opened.error().c_str());
+        return 1;
+    }
+    if (console) AddConsoleWindow(game.host->runtime());
+    if (auto loaded = game.host->LoadFirstScene(); !loaded) {
+        std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());
+        return 1;
+    }
+    using clock = std::chrono::steady_clock;
+    std::vector<double> frameMs;
+    double firstFrame = -1;
+    std::clock_t cpuStart = std::clock();
+    int exitCode = 0;
+    while (!stop && !game.view.input().quitRequested() && !game.host->runtime().quitDelivered()) {
+        auto now = clock::now();
+        if (auto stepped = game.host->Frame(); !stepped) {
+            std::fprintf(stderr, "tennis play: %s\n", stepped.error().c_str());
+            exitCode = 1;
+            break;
+        }
+        auto done = clock::now();
+        if (firstFrame < 0) firstFrame = std::chrono::duration<double>(done - startedAt).count();
+        if (benchFrames > 0) {
+            frameMs.push_back(std::chrono::duration<double, std::milli>(done - now).count());
+            if (int(frameMs.size()) >= benchFrames) break;
+        }
+        if (seconds > 0 && std::chrono::duration<double>(done - startedAt).count() >= seconds) break;
+    }
+    double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    game.host->Shutdown();
+    if (benchFrames > 0 && !frameMs.empty()) {
+        double total = 0;
+        for (double f : frameMs) total += f;
+        std::vector<double> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size() - 1) + 0.5))]; };
+        std::printf("frames %zu, %.1f frames per second, median %.2f ms, 99th percentile %.2f ms, "
+                    "%.1f frames per CPU-second, first frame after %.3f s\n",
+                    frameMs.size(), 1000.0 * double(frameMs.size()) / total, pct(0.5), pct(0.99),
+                    cpu > 0 ? double(frameMs.size()) / cpu : 0.0, firstFrame);
+    }
+    return exitCode;
+}
+
+void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
+    auto* shot = app.add_subcommand("screenshot", "Render a scene to a PNG (offscreen, or under Xvfb)");
+    static std::string scene, out, size = "540x960";
+    static int frames = 60;
+    static bool bot = false;
+    shot->add_option("--scene", scene, "Scene of the build list")->required();
+    shot->add_option("--frames", frames, "Frames to play before the picture (1/60 s each)")->check(CLI::Range(1, 100000));
+    shot->add_flag("--bot", bot, "A bot plays through the pointer meanwhile");
+    shot->add_option("--out", out, "The PNG to write")->required();
+    shot->add_option("--size", size, "Picture size, WIDTHxHEIGHT");
+    shot->callback([&ctx] {
+        if (!UseBuildSettings(ctx, "screenshot")) return void(ctx.exitCode = 1);
+        int w = 0, h = 0;
+        if (!ParseSize(size, w, h)) {
+            std::fprintf(stderr, "tennis screenshot: --size '%s' is not WIDTHxHEIGHT between 16 and 8192\n", size.c_str());
+            ctx.exitCode = 2;
+            return;
+        }
+        // A picture never touches the player's own save: without --data-dir it uses a scratch folder.
+        std::filesystem::path scratch;
+        struct RemoveScratch {
+            std::filesystem::path& path;
+            ~RemoveScratch() {
+                std::error_code ec;
+                if (!path.empty()) std::filesystem::remove_all(path, ec);
+            }
+        } removeScratch{scratch};
+        if (ctx.dataDir.empty()) {
+            scratch = std::filesystem::temp_directory_path() / ("tennis-screenshot-" + std::to_string(::getpid()));
+            engine::Application::Init(scratch.string());
+        } else {
+            engine::Application::Init(ctx.dataDir);
+        }
+        engine::Log::SetEchoToStderr(false);
+        RegisterAllTypes();
+        engine::ScriptedInput still;
+        engine::InputSource* pointer = &still;
+#ifdef TENNIS_WITH_SIM
+        std::unique_ptr<PointerBot> player;
+        if (bot) {
+            player = std::make_unique<PointerBot>(1, 1.0, 1.0f / 60.0f);
+            pointer = player.get();
+        }
+#else
+        if (bot) std::fprintf(stderr, "tennis screenshot: no bot in this build; nobody plays\n");
+#endif
+        render::Window::Options options;
+        options.width = w;
+        options.height = h;
+        options.visible = false;
+        options.resizable = false;
+        std::shared_ptr<engine::Texture2D> picture;
+        {
+            WindowedGame game;
+            auto started = game.Open(options, *pointer, 1.0f / 60.0f);
+            if (started) started = game.host->LoadFirstScene(scene);
+            if (!started) {
+                std::fprintf(stderr, "tennis screenshot: %s\n", started.error().c_str());
+                ctx.exitCode = 1;
+                return;
+            }
+            for (int i = 0; i < frames; ++i) {
+                if (i == frames - 1) game.view.CaptureNextFrame();
+                if (auto stepped = game.host->Frame(); !stepped) {
+                    std::fprintf(stderr, "tennis screenshot: %s\n", stepped.error().c_str());
+                    ctx.exitCode = 1;
+                    return;
+                }
+            }
+            picture = game.view.TakeCapture();
+        }
+        if (!picture) {
+            std::fprintf(stderr, "tennis screenshot: nothing was drawn\n");
+            ctx.exitCode = 1;
+            return;
+        }
+        auto png = picture->EncodeToPNG();
+        std::ofstream file(out, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        file.close();
+        if (!file) {
+            std::fprintf(stderr, "tennis screenshot: cannot write %s\n", out.c_str());
+            ctx.exitCode = 1;
+            return;
+        }
+        std::printf("%s: %s, %dx%d, %d frames\n", out.c_str(), scene.c_str(), w, h, frames);
+    });
+}

@@ -1,0 +1,83 @@
+// The frame rate of the match as the player sees it: the whole frame (game, physics, drawing
+// the scene, the full crowd and the interface) at 540 x 960, offscreen. Run it pinned to two
+// cores to measure the software renderer: taskset -c 0,1 bench_RenderBench
+#include "app/TypeRegistration.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/CanvasInput.h"
+#include "engine/ui/GuiSystem.h"
+#include "render/RenderSystem.h"
+#include "sim/PointerBot.h"
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+struct Windowed {
+    engine::testing::Harness harness;
+    render::RenderSystem view;
+    PointerBot bot{7, 1.0, 1.0f / 60.0f};
+    engine::CanvasInput pointer{bot};
+    std::unique_ptr<engine::GuiSystem> gui;
+    std::string error;
+
+    explicit Windowed(int w, int h) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        RegisterAllTypes();
+        render::Window::Options o;
+        o.width = w;
+        o.height = h;
+        o.visible = false;
+        if (!view.Open(o, error)) return;
+        gui = std::make_unique<engine::GuiSystem>(view.gui());
+        harness.AddSystem<engine::PhysicsWorld>();
+        harness.host.SetInput(&pointer);
+        harness.host.AddSystem(*gui);
+        harness.host.AddSystem(view);
+    }
+    ~Windowed() { harness.host.Shutdown(); }
+};
+
+void MatchFrame(benchmark::State& state) {
+    Windowed w(540, 960);
+    if (!w.error.empty()) {
+        state.SkipWithError(w.error.c_str());
+        return;
+    }
+    if (auto e = w.harness.Load("Match"); !e.empty()) {
+        state.SkipWithError(e.c_str());
+        return;
+    }
+    w.harness.Frames(120);  // the crowd seated, the first serve under way
+    std::clock_t cpu = std::clock();
+    auto wall = std::chrono::steady_clock::now();
+    for (auto _ : state) w.harness.Frame();
+    double cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    double frames = double(state.iterations());
+    state.counters["fps"] = frames / wallSeconds;
+    // Every thread of the process counts, the renderer's workers too.
+    state.counters["frames_per_cpu_second"] = cpuSeconds > 0 ? frames / cpuSeconds : 0;
+}
+BENCHMARK(MatchFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// From nothing to the first frame of the match drawn: window, GL, fonts, models, scene.
+void StartUpToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Windowed w(540, 960);
+        if (!w.error.empty()) {
+            state.SkipWithError(w.error.c_str());
+            return;
+        }
+        (void)w.harness.Load("Match");
+        w.harness.Frame();
+        benchmark::DoNotOptimize(w.view.framesDrawn());
+    }
+}
+BENCHMARK(StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

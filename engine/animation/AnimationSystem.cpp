@@ -1,0 +1,231 @@
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/AnimationStateMachine.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/presentation/AnimationController.h"
+#include "engine/presentation/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// One animated property of one entity, with the value it had before any clip touched it. A
+// property that the playing states do not animate goes back to that value, so a panel that
+// finished its effect, or a racket after a stroke, rests where the scene put it.
+struct AnimatedBinding {
+    AnimatedProperty property;
+    Ref<Transform> transform;
+    Ref<Graphic> graphic;
+    Ref<CanvasGroup> group;
+    Ref<Camera> camera;
+    glm::vec4 rest{0};
+};
+
+struct AnimationPlayback {
+    std::shared_ptr<AnimationStateMachine> machine;
+    std::string machineName;
+    int state = -1;
+    float elapsed = 0;
+    int previous = -1;  // the state faded out of
+    float previousElapsed = 0;
+    float fade = 0, fadeElapsed = 0;
+    std::vector<AnimatedBinding> bindings;
+    std::map<std::pair<std::string, AnimatedProperty>, int> bindingOf;
+    std::map<const AnimationClip*, std::vector<int>> clipBindings;  // per track of each clip played
+    std::vector<glm::vec4> current, before;  // per binding, this frame
+    std::vector<char> inCurrent, inBefore;
+};
+
+namespace {
+
+glm::quat AsQuat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
+glm::vec4 AsVec4(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+
+int Bind(AnimationPlayback& p, AnimationController& controller, const AnimationTrack& track) {
+    auto key = std::make_pair(track.path, track.property);
+    if (auto it = p.bindingOf.find(key); it != p.bindingOf.end()) return it->second;
+    AnimatedBinding b{track.property, {}, {}, {}, {}, glm::vec4(0)};
+    Transform* t = track.path == "." || track.path.empty() ? &controller.transform() : controller.transform().Find(track.path);
+    if (t) {
+        Entity& e = t->entity();
+        switch (track.property) {
+        case AnimatedProperty::Position: b.transform = t, b.rest = glm::vec4(t->localPosition(), 0); break;
+        case AnimatedProperty::Rotation: b.transform = t, b.rest = AsVec4(t->localRotation()); break;
+        case AnimatedProperty::Scale: b.transform = t, b.rest = glm::vec4(t->localScale(), 0); break;
+        case AnimatedProperty::Color:
+        case AnimatedProperty::Alpha:
+            if (auto* g = e.GetComponent<Graphic>()) {
+                b.graphic = g;
+                b.rest = glm::vec4(g->color.r, g->color.g, g->color.b, g->color.a);
+                if (track.property == AnimatedProperty::Alpha) b.rest = glm::vec4(g->color.a, 0, 0, 0);
+            }
+            break;
+        case AnimatedProperty::CanvasAlpha:
+        case AnimatedProperty::Interactable:
+            if (auto* g = e.GetComponent<CanvasGroup>()) {
+                b.group = g;
+                b.rest.x = track.property == AnimatedProperty::CanvasAlpha ? g->alpha : (g->interactable ? 1.0f : 0.0f);
+            }
+            break;
+        case AnimatedProperty::FieldOfView:
+            if (auto* c = e.GetComponent<Camera>()) b.camera = c, b.rest.x = c->fieldOfView;
+            break;
+        }
+    }
+    p.bindings.push_back(b);
+    p.current.push_back(glm::vec4(0));
+    p.before.push_back(glm::vec4(0));
+    p.inCurrent.push_back(0);
+    p.inBefore.push_back(0);
+    return p.bindingOf[key] = int(p.bindings.size()) - 1;
+}
+
+// The value a track's sample stands for, resolved against the resting value.
+glm::vec4 Resolve(const AnimatedBinding& b, const glm::vec4& sample) {
+    switch (b.property) {
+    case AnimatedProperty::Position: return b.rest + glm::vec4(glm::vec3(sample), 0);
+    case AnimatedProperty::Rotation: return AsVec4(AsQuat(b.rest) * AsQuat(sample));
+    case AnimatedProperty::Scale: return b.rest * glm::vec4(glm::vec3(sample), 0);
+    case AnimatedProperty::FieldOfView: return b.rest * sample.x;
+    default: return sample;
+    }
+}
+
+void SamplePose(AnimationPlayback& p, AnimationController& controller, int state, float elapsed,
+                std::vector<glm::vec4>& values, std::vector<char>& touched) {
+    std::fill(touched.begin(), touched.end(), 0);
+    if (state < 0) return;
+    const AnimationClip* clip = p.machine->states[state].clip.get();
+    if (!clip) return;
+    auto [it, fresh] = p.clipBindings.try_emplace(clip);
+    if (fresh)
+        for (const auto& track : clip->tracks) it->second.push_back(Bind(p, controller, track));
+    float t = clip->LocalTime(elapsed);
+    for (size_t k = 0; k < clip->tracks.size(); ++k) {
+        int i = it->second[k];
+        values[i] = Resolve(p.bindings[i], clip->tracks[k].Sample(t));
+        touched[i] = 1;
+    }
+}
+
+void Write(const AnimatedBinding& b, const glm::vec4& v) {
+    switch (b.property) {
+    case AnimatedProperty::Position:
+        if (b.transform) b.transform->SetLocalPosition(glm::vec3(v));
+        break;
+    case AnimatedProperty::Rotation:
+        if (b.transform) b.transform->SetLocalRotation(AsQuat(v));
+        break;
+    case AnimatedProperty::Scale:
+        if (b.transform) b.transform->SetLocalScale(glm::vec3(v));
+        break;
+    case AnimatedProperty::Color:
+        if (b.graphic) b.graphic->color = Color{v.x, v.y, v.z, v.w};
+        break;
+    case AnimatedProperty::Alpha:
+        if (b.graphic) b.graphic->color.a = v.x;
+        break;
+    case AnimatedProperty::CanvasAlpha:
+        if (b.group) b.group->alpha = v.x;
+        break;
+    case AnimatedProperty::Interactable:
+        if (b.group) b.group->interactable = v.x >= 0.5f;
+        break;
+    case AnimatedProperty::FieldOfView:
+        if (b.camera) b.camera->fieldOfView = v.x;
+        break;
+    }
+}
+
+glm::vec4 Blend(AnimatedProperty property, const glm::vec4& a, const glm::vec4& b, float w) {
+    if (property == AnimatedProperty::Rotation) return AsVec4(Mathf::Slerp(AsQuat(a), AsQuat(b), w));
+    return a + (b - a) * w;
+}
+
+void Enter(AnimationPlayback& p, int state, float fade) {
+    if (p.state >= 0 && fade > 0) {
+        p.previous = p.state;
+        p.previousElapsed = p.elapsed;
+        p.fade = fade;
+        p.fadeElapsed = 0;
+    } else {
+        p.previous = -1;
+    }
+    p.state = state;
+    p.elapsed = 0;
+}
+
+} // namespace
+
+void AnimationSystem::Report(const std::string& error) {
+    if (_reported.insert(error).second) Log::Error(error);
+}
+
+void AnimationSystem::Draw() {
+    Runtime* runtime = Runtime::TryCurrent();
+    if (!runtime) return;
+    for (AnimationController* c : runtime->FindObjectsOfType<AnimationController>())
+        if (c->enabled() && !c->states.empty()) Advance(*c, -1);
+}
+
+void AnimationSystem::Advance(AnimationController& controller, float dt) {
+    if (!controller.playback) controller.playback = std::make_shared<AnimationPlayback>();
+    AnimationPlayback& p = *controller.playback;
+    if (!p.machine || p.machineName != controller.states) {
+        std::string error;
+        auto machine = AnimationStateMachine::Load(controller.states, error);
+        if (!machine) {
+            Report(error + " (on " + controller.entity().Path() + ")");
+            return;
+        }
+        p = AnimationPlayback{};
+        p.machine = machine;
+        p.machineName = controller.states;
+    }
+    const AnimationStateMachine& m = *p.machine;
+    if (dt < 0) dt = m.unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    float step = dt * controller.speed;
+
+    if (p.state < 0) {
+        p.state = m.Find(m.start);
+    } else {
+        p.elapsed += step * m.states[p.state].speed;
+        if (p.previous >= 0) {
+            p.previousElapsed += step * m.states[p.previous].speed;
+            p.fadeElapsed += dt;
+            if (p.fadeElapsed >= p.fade) p.previous = -1;
+        }
+    }
+    // One transition per frame at most, so a chain of clip-less states cannot spin.
+    if (const AnimationTransition* t = m.Choose(p.state, controller)) {
+        for (const auto& c : t->when)
+            if (c.kind == AnimationCondition::Kind::Trigger) controller.ConsumeTrigger(c.parameter);
+        Enter(p, t->toState, t->fade >= 0 ? t->fade : m.fade);
+    } else if (const AnimationState& s = m.states[p.state]; !s.then.empty()) {
+        float length = s.clip ? s.clip->length : 0;
+        if (p.elapsed >= length && !(s.clip && s.clip->loop)) Enter(p, s.thenState, m.fade);
+    }
+    controller.SetCurrentState(m.states[p.state].name, p.elapsed);
+
+    SamplePose(p, controller, p.state, p.elapsed, p.current, p.inCurrent);
+    if (p.previous >= 0) SamplePose(p, controller, p.previous, p.previousElapsed, p.before, p.inBefore);
+    float w = p.previous >= 0 && p.fade > 0 ? std::min(1.0f, p.fadeElapsed / p.fade) : 1.0f;
+    for (size_t i = 0; i < p.bindings.size(); ++i) {
+        const AnimatedBinding& b = p.bindings[i];
+        glm::vec4 now = p.inCurrent[i] ? p.current[i] : b.rest;
+        if (p.previous >= 0) {
+            glm::vec4 was = p.inBefore[i] ? p.before[i] : b.rest;
+            now = Blend(b.property, was, now, w);
+        }
+        Write(b, now);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/FrameSystem.h"
+#include <set>
+#include <string>
+
+namespace engine {
+
+class AnimationController;
+
+// Plays every active animation controller's states: after the frame's behaviours and routines
+// have set their triggers and parameters, it takes the transitions they allow, advances the
+// clips and writes the sampled poses, colours, alphas and fields of view. It runs the same in
+// the window, headless and in tests, ahead of anything that draws.
+class AnimationSystem : public FrameSystem {
+public:
+    int order() const override { return -100; }
+    void Draw() override;
+
+    // One controller's step of `dt` seconds (the system passes the frame time, scaled or not as
+    // its states ask).
+    void Advance(AnimationController& controller, float dt);
+
+private:
+    void Report(const std::string& error);
+    std::set<std::string> _reported;  // bad state data is logged once per run
+};
+
+} // namespace engine

@@ -1,0 +1,2 @@
+# The command language is small; half a minute covers its rules from the seeds.
+set(fuzz_seconds_CommandLineFuzz 30)

@@ -1,0 +1,114 @@
+#include "render/CanvasDrawer.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <imgui.h>
+
+namespace render {
+namespace {
+
+constexpr float bakedSizes[] = {28, 56, 112};
+ImFont* fonts[3] = {};
+const char* fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+ImU32 ToImColor(const engine::Color& c, float alpha) {
+    auto ch = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha));
+}
+
+} // namespace
+
+void CanvasDrawer::LoadFonts() {
+    ImGuiIO& io = ImGui::GetIO();
+    std::error_code ec;
+    if (!std::filesystem::exists(fontFile, ec)) {
+        engine::Log::Warning(std::string("Renderer: no font at ") + fontFile + " (install fonts-dejavu-core); using ImGui's own");
+        io.Fonts->AddFontDefault();
+        return;
+    }
+    // The console's font first: ImGui windows use the atlas's first font.
+    ImFontConfig console;
+    console.OversampleH = 1;
+    io.Fonts->AddFontFromFileTTF("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 16, &console);
+    for (int i = 0; i < 3; ++i) {
+        ImFontConfig c;
+        c.OversampleH = c.OversampleV = 1;
+        fonts[i] = io.Fonts->AddFontFromFileTTF(fontFile, bakedSizes[i], &c);
+    }
+}
+
+ImFont* CanvasDrawer::FontFor(float pixels) {
+    for (int i = 0; i < 3; ++i)
+        if (fonts[i] && bakedSizes[i] >= pixels * 0.85f) return fonts[i];
+    return fonts[2] ? fonts[2] : ImGui::GetIO().Fonts->Fonts[0];
+}
+
+void CanvasDrawer::Draw(ImDrawList& list, const Viewport& vp, TextureCache& textures) {
+    engine::Runtime* rt = engine::Runtime::TryCurrent();
+    if (!rt) return;
+    for (engine::Graphic* g : rt->FindObjectsOfType<engine::Graphic>()) {
+        if (!g->enabled()) continue;
+        float alpha = g->GroupAlpha();
+        if (alpha * g->color.a <= 0.003f) continue;
+        const engine::Transform& t = g->transform();
+        glm::vec3 scale = t.lossyScale();
+        glm::vec2 size = g->size * glm::vec2(std::fabs(scale.x), std::fabs(scale.y));
+        glm::vec2 centre(t.position());
+        glm::vec2 topLeft = vp.ToWindow(centre + glm::vec2(-size.x, size.y) * 0.5f);
+        glm::vec2 bottomRight = vp.ToWindow(centre + glm::vec2(size.x, -size.y) * 0.5f);
+        ImU32 color = ToImColor(g->color, alpha);
+
+        if (auto* text = dynamic_cast<engine::Text*>(g)) {
+            if (text->text.empty()) continue;
+            float px = float(text->fontSize) * std::fabs(scale.y) * vp.scale;
+            ImFont* font = FontFor(px);
+            ImVec2 extent = font->CalcTextSizeA(px, FLT_MAX, 0, text->text.c_str());
+            // Text too wide for its box shrinks to fit, as a phone label would.
+            float box = bottomRight.x - topLeft.x;
+            if (extent.x > box && box > 0) {
+                px *= box / extent.x;
+                extent = font->CalcTextSizeA(px, FLT_MAX, 0, text->text.c_str());
+            }
+            glm::vec2 mid = (topLeft + bottomRight) * 0.5f;
+            ImVec2 at(mid.x - extent.x * 0.5f, mid.y - extent.y * 0.5f);
+            if (text->shadow) {
+                glm::vec2 o = text->shadowOffset * vp.scale * 2.0f;
+                list.AddText(font, px, ImVec2(at.x + o.x, at.y - o.y), ToImColor(text->shadowColor, alpha * g->color.a),
+                             text->text.c_str());
+            }
+            list.AddText(font, px, at, color, text->text.c_str());
+        } else if (auto* image = dynamic_cast<engine::Image*>(g)) {
+            glm::vec2 br = bottomRight;
+            float fill = image->filled ? image->fillAmount() : 1.0f;
+            if (fill <= 0) continue;
+            br.x = topLeft.x + (bottomRight.x - topLeft.x) * fill;
+            if (image->sprite && image->sprite->alive()) {
+                GLuint tex = textures.Get(*image->sprite->texture);
+                float w = float(image->sprite->texture->width()), h = float(image->sprite->texture->height());
+                glm::vec4 r = image->sprite->rect;
+                ImVec2 uv0(r.x / w, 1 - r.y / h), uv1((r.x + r.z * fill) / w, 1 - (r.y + r.w) / h);
+                list.AddImage((ImTextureID)(intptr_t)tex, ImVec2(topLeft.x, topLeft.y), ImVec2(br.x, br.y), uv0, uv1, color);
+            } else {
+                // Plain panels and buttons get soft rounded corners.
+                float radius = std::min({12.0f * vp.scale, (br.x - topLeft.x) * 0.5f, (br.y - topLeft.y) * 0.5f});
+                list.AddRectFilled(ImVec2(topLeft.x, topLeft.y), ImVec2(br.x, br.y), color, std::max(radius, 0.0f));
+            }
+        } else if (auto* raw = dynamic_cast<engine::RawImage*>(g)) {
+            if (!raw->texture) {
+                list.AddRectFilled(ImVec2(topLeft.x, topLeft.y), ImVec2(bottomRight.x, bottomRight.y), color);
+                continue;
+            }
+            GLuint tex = textures.Get(*raw->texture);
+            list.AddImage((ImTextureID)(intptr_t)tex, ImVec2(topLeft.x, topLeft.y), ImVec2(bottomRight.x, bottomRight.y),
+                          ImVec2(0, 1), ImVec2(1, 0), color);
+        }
+    }
+}
+
+} // namespace render

@@ -1,0 +1,43 @@
+#pragma once
+#include "render/Gl.h"
+#include "render/MeshData.h"
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace render {
+
+// One drawn copy of a mesh: where it is and its colour; the instance buffer holds these.
+struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+};
+
+// A mesh on the GPU, ready for instanced drawing: its vertex array also reads the per-instance
+// model matrix (locations 3-6) and colour (7) from the instance buffer it was made with.
+struct Mesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    std::vector<MeshData::Submesh> submeshes;
+};
+
+// Meshes by the name a Renderer gives: a model file assets/models/NAME.glb when there is one
+// (read once), else a built-in shape; any other name is drawn as a cube, with one warning per
+// name.
+class MeshLibrary {
+public:
+    explicit MeshLibrary(GLuint instanceBuffer) : _instances(instanceBuffer) {}
+    MeshLibrary(const MeshLibrary&) = delete;
+    MeshLibrary& operator=(const MeshLibrary&) = delete;
+    ~MeshLibrary();
+
+    const Mesh& Get(const std::string& name);
+
+private:
+    const Mesh& Upload(const std::string& name, const MeshData& data);
+
+    GLuint _instances;
+    std::map<std::string, std::unique_ptr<Mesh>> _meshes;
+};
+
+} // namespace render

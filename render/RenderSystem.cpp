@@ -1,0 +1,107 @@
+#include "render/RenderSystem.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/presentation/Camera.h"
+#include <SDL.h>
+#include <algorithm>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+namespace render {
+
+RenderSystem::~RenderSystem() {
+    if (_imgui) {
+        if (_frameOpen) ImGui::EndFrame();
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    _scene.reset();  // its GL objects go before the context
+}
+
+bool RenderSystem::Open(const Window::Options& options, std::string& error) {
+    if (!_window.Open(options, error)) return false;
+    // The game always sees its reference screen; the window only scales it.
+    engine::Screen::SetSize(engine::Screen::referenceWidth, engine::Screen::referenceHeight);
+    _scene = std::make_unique<SceneDrawer>();
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini beside the player's working folder
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    ImGui::GetStyle().WindowRounding = 6;
+    CanvasDrawer::LoadFonts();
+    ImGui_ImplSDL2_InitForOpenGL(_window.handle(), _window.context());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    _imgui = true;
+    _input.SetViewport(viewport());
+    return true;
+}
+
+Viewport RenderSystem::viewport() const {
+    Viewport v;
+    v.width = _window.width();
+    v.height = _window.height();
+    float sw = float(engine::Screen::width()), sh = float(engine::Screen::height());
+    v.scale = std::min(float(v.width) / sw, float(v.height) / sh);
+    float fw = sw * v.scale, fh = sh * v.scale;
+    v.origin = {(float(v.width) - fw) * 0.5f, (float(v.height) + fh) * 0.5f};
+    return v;
+}
+
+void RenderSystem::BeforeFrame() {
+    if (!_imgui || _frameOpen) return;
+    Viewport v = viewport();
+    _input.SetViewport(v);
+    _gui.SetScale(v.scale, v.origin.x, v.origin.y - float(engine::Screen::height()) * v.scale);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    _frameOpen = true;
+}
+
+void RenderSystem::Draw() {
+    if (!_imgui) return;
+    if (!_frameOpen) BeforeFrame();
+    engine::Runtime* rt = engine::Runtime::TryCurrent();
+    _scene->Update(engine::Time::deltaTime());
+    Viewport v = viewport();
+
+    // Render textures first, so the frame that shows them shows this frame's picture.
+    std::vector<engine::Camera*> cameras;
+    if (rt) cameras = rt->FindObjectsOfType<engine::Camera>();
+    for (engine::Camera* c : cameras)
+        if (c->enabled() && c->targetTexture) {
+            glBindFramebuffer(GL_FRAMEBUFFER, _scene->textures().Framebuffer(*c->targetTexture));
+            _scene->Draw(*c, 0, 0, c->targetTexture->width(), c->targetTexture->height());
+        }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, v.width, v.height);
+    engine::Camera* main = engine::Camera::main();
+    if (main && main->targetTexture) main = nullptr;
+    // Bars beside the game's frame, when the window has another shape, in a dimmed background.
+    engine::Color bg = main ? main->backgroundColor : engine::Color(0.1f, 0.12f, 0.16f, 1);
+    glClearColor(bg.r * 0.5f, bg.g * 0.5f, bg.b * 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    int fx = int(v.origin.x + 0.5f), fw = int(float(engine::Screen::width()) * v.scale + 0.5f);
+    int fh = int(float(engine::Screen::height()) * v.scale + 0.5f), fy = v.height - int(v.origin.y + 0.5f);
+    if (main) _scene->Draw(*main, fx, fy, fw, fh);
+
+    _canvas.Draw(*ImGui::GetBackgroundDrawList(), v, _scene->textures());
+    ImGui::Render();
+    glViewport(0, 0, v.width, v.height);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    _frameOpen = false;
+    if (_capture) {
+        _captured = _window.ReadPixels();
+        _capture = false;
+    }
+    _window.Swap();
+    ++_frames;
+}
+
+} // namespace render

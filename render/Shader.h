@@ -1,0 +1,30 @@
+#pragma once
+#include "render/Gl.h"
+#include <glm/glm.hpp>
+#include <string>
+
+namespace render {
+
+// One linked GLSL program; uniforms are looked up by name once each.
+class Shader {
+public:
+    Shader() = default;
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+    ~Shader();
+
+    // False, with the compiler's message in `error`, when the sources do not build.
+    bool Build(const char* vertex, const char* fragment, std::string& error);
+    void Use() const { glUseProgram(_program); }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
+    void Set(const char* name, const glm::mat4& m) const;
+    void Set(const char* name, const glm::vec3& v) const;
+    void Set(const char* name, const glm::vec4& v) const;
+    void Set(const char* name, float v) const;
+    void Set(const char* name, int v) const;
+
+private:
+    GLuint _program = 0;
+};
+
+} // namespace render

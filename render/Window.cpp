@@ -1,0 +1,85 @@
+#include "render/Window.h"
+#include "render/Gl.h"
+#include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
+
+namespace render {
+
+Window::~Window() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_window || _context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::Open(const Options& o, std::string& error) {
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (o.width <= 0 || o.height <= 0 || o.width > 8192 || o.height > 8192) {
+        error = "window size " + std::to_string(o.width) + "x" + std::to_string(o.height) + " is out of range";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= o.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!_window) {
+        error = std::string("no window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, _context);
+    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    return true;
+}
+
+int Window::width() const {
+    int w = 0, h = 0;
+    if (_window) SDL_GL_GetDrawableSize(_window, &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    if (_window) SDL_GL_GetDrawableSize(_window, &w, &h);
+    return h;
+}
+
+void Window::Swap() {
+    if (_window) SDL_GL_SwapWindow(_window);
+}
+
+std::shared_ptr<engine::Texture2D> Window::ReadPixels() const {
+    int w = width(), h = height();
+    auto picture = std::make_shared<engine::Texture2D>(w, h);
+    std::vector<uint8_t> rows(size_t(w) * size_t(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads from the bottom row up; pictures go top down.
+    size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(rows.data() + size_t(h - 1 - y) * row, row, picture->pixels().data() + size_t(y) * row);
+    for (size_t i = 3; i < picture->pixels().size(); i += 4) picture->pixels()[i] = 255;
+    return picture;
+}
+
+} // namespace render

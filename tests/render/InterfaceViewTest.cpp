@@ -1,0 +1,113 @@
+#include "Pixels.h"
+#include "RenderFixture.h"
+#include "engine/core/Time.h"
+#include "engine/presentation/AnimationController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include <SDL.h>
+
+namespace {
+
+// A camera over nothing and one panel in the middle of the screen.
+struct PanelScene {
+    engine::Entity* panel;
+    engine::Image* image;
+    engine::CanvasGroup* group;
+    explicit PanelScene(RenderFixture& f) {
+        auto& rt = f.harness.runtime;
+        auto& cam = rt.CreateEntity("Camera");
+        cam.AddComponent<engine::Camera>().backgroundColor = engine::Color(0.1f, 0.1f, 0.1f, 1);
+        auto& canvas = rt.CreateEntity("Canvas");
+        panel = &rt.CreateEntity("Panel", &canvas.transform());
+        panel->transform().SetPosition({270, 480, 0});
+        image = &panel->AddComponent<engine::Image>();
+        image->size = {300, 200};
+        image->color = engine::Color(0.2f, 0.75f, 0.4f, 1);
+        group = &panel->AddComponent<engine::CanvasGroup>();
+    }
+};
+
+void Click(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+} // namespace
+
+TEST(InterfaceView, AShownPanelCoversItsAreaAndAHiddenOneNothing) {
+    struct Case {
+        const char* name;
+        bool active;
+        float groupAlpha;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"shown", true, 1, true},
+        {"deactivated", false, 1, false},
+        {"faded out", true, 0, false},
+    };
+    // The panel is measured in a window of the game's shape and in a wider one, where the
+    // game's frame sits in the middle.
+    for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(900, 800)})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+            RenderFixture f(size.x, size.y);
+            REQUIRE_VIEW(f);
+            PanelScene s(f);
+            s.panel->SetActive(c.active);
+            s.group->alpha = c.groupAlpha;
+            auto picture = f.Picture();
+            glm::vec3 green(0.2f, 0.75f, 0.4f);
+            // Just inside the edges, and just outside them.
+            glm::ivec2 a = f.ToPixel({125, 575}), b = f.ToPixel({415, 385});
+            glm::ivec2 oa = f.ToPixel({100, 600}), ob = f.ToPixel({440, 590});
+            float inside = pixels::ShareNear(*picture, a, b, green, 0.06f);
+            if (c.covers) EXPECT_GT(inside, 0.97f);
+            else EXPECT_LT(inside, 0.01f);
+            EXPECT_LT(pixels::ShareNear(*picture, oa, ob, green, 0.06f), 0.01f);
+        }
+}
+
+TEST(InterfaceView, AClickOnPauseInTheWindowPausesAndNeverReachesTheGame) {
+    // The window's pointer, mapped through a window twice the reference size.
+    RenderFixture f(1080, 1920);
+    REQUIRE_VIEW(f);
+    f.harness.host.SetInput(nullptr);
+    engine::CanvasInput windowPointer(f.view.input());
+    f.harness.host.SetInput(&windowPointer);
+    ASSERT_EQ(f.harness.Load("Match"), "");
+    f.harness.Frames(2);
+    f.Find("Canvas/Game Panel")->SetActive(true);  // as after the first stroke
+    engine::Entity* pause = f.Find("Canvas/Game Panel/Pause Button");
+    ASSERT_TRUE(pause);
+    auto* panel = f.Find("Canvas/Pause Panel")->GetComponent<engine::AnimationController>();
+    ASSERT_FALSE(panel->GetBool("Show"));
+
+    // Beside the button: nothing is pressed.
+    glm::ivec2 beside = f.ToPixel(glm::vec2(pause->transform().position()) + glm::vec2(80, -80));
+    Click(beside.x, beside.y);
+    f.harness.Frames(3);
+    EXPECT_FALSE(panel->GetBool("Show"));
+
+    glm::ivec2 at = f.ToPixel(glm::vec2(pause->transform().position()));
+    bool gameSawPress = false;
+    Click(at.x, at.y);
+    for (int i = 0; i < 3; ++i) {
+        f.harness.Frame();
+        gameSawPress |= engine::Input::GetMouseButton() || engine::Input::GetMouseButtonUp();
+    }
+    EXPECT_TRUE(panel->GetBool("Show"));
+    f.harness.Frames(30);  // the panel shows before time stands still
+    EXPECT_EQ(engine::Time::timeScale(), 0) << "the game is not paused";
+    EXPECT_FALSE(gameSawPress);
+    engine::Time::SetTimeScale(1);
+}

@@ -1,0 +1,92 @@
+#include "render/MeshData.h"
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Scratch(const std::string& name, const std::string& bytes) {
+    auto dir = std::filesystem::temp_directory_path() / ("render-model-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace
+
+TEST(ModelFile, TheCommittedModelsHaveTheirSlots) {
+    struct Case {
+        const char* name;
+        size_t slots;
+    };
+    for (Case c : {Case{"character", 4}, Case{"visitor", 4}, Case{"child", 4}, Case{"racket", 1}, Case{"hat0", 1}}) {
+        SCOPED_TRACE(c.name);
+        render::MeshData m;
+        std::string error;
+        ASSERT_TRUE(render::MeshData::FromGlb(std::string(TENNIS_ASSET_DIR) + "/models/" + c.name + ".glb", m, error)) << error;
+        EXPECT_EQ(m.submeshes.size(), c.slots);
+        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+    }
+}
+
+TEST(ModelFile, ABrokenModelIsRefusedWithItsNameAndNeverRead) {
+    std::string good = ReadAll(std::string(TENNIS_ASSET_DIR) + "/models/racket.glb");
+    ASSERT_GT(good.size(), 100u);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string flipped = good;
+    for (size_t i = good.size() / 2; i < good.size(); i += 7) flipped[i] = char(~flipped[i]);
+    const Case cases[] = {
+        {"empty", ""},
+        {"not a model", "hello, this is text"},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"header only", good.substr(0, 20)},
+        {"garbled data", flipped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = Scratch("broken.glb", c.bytes);
+        render::MeshData m;
+        std::string error;
+        bool loaded = render::MeshData::FromGlb(path, m, error);
+        // Garbled vertex data may still be a well-formed file; what matters is that every index stays in range.
+        if (loaded) {
+            for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+        } else {
+            EXPECT_NE(error.find("broken.glb"), std::string::npos) << error;
+        }
+    }
+    render::MeshData m;
+    std::string error;
+    EXPECT_FALSE(render::MeshData::FromGlb("/nonexistent/none.glb", m, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ModelFile, BuiltInShapesAreClosedAndSized) {
+    for (const char* name : {"cube", "sphere", "plane", "disc", "cylinder", "capsule"}) {
+        SCOPED_TRACE(name);
+        render::MeshData m;
+        ASSERT_TRUE(render::MeshData::BuiltIn(name, m));
+        ASSERT_EQ(m.submeshes.size(), 1u);
+        EXPECT_EQ(m.submeshes[0].count, m.indices.size());
+        EXPECT_EQ(m.indices.size() % 3, 0u);
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (auto& v : m.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
+        }
+        EXPECT_NEAR(hi.x - lo.x, 1.0f, 1e-3f);  // every shape is one unit across
+    }
+    render::MeshData m;
+    EXPECT_FALSE(render::MeshData::BuiltIn("teapot", m));
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include "app/TypeRegistration.h"
+#include "engine/core/Entity.h"
+#include "engine/platform/Application.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/CanvasInput.h"
+#include "engine/ui/GuiSystem.h"
+#include "render/RenderSystem.h"
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+// A harness whose frames are drawn offscreen, at a window size of the test's choosing, with
+// the scripted pointer going through the interface first as the window's does.
+struct RenderFixture {
+    engine::testing::Harness harness;
+    render::RenderSystem view;
+    engine::CanvasInput pointer{harness.input};
+    std::unique_ptr<engine::GuiSystem> gui;
+    std::string error;
+
+    explicit RenderFixture(int width = 540, int height = 960, uint64_t seed = 1) : harness(seed) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        static bool registered = (RegisterAllTypes(), true);
+        (void)registered;
+        render::Window::Options o;
+        o.width = width;
+        o.height = height;
+        o.visible = false;
+        o.resizable = false;
+        if (!view.Open(o, error)) return;
+        gui = std::make_unique<engine::GuiSystem>(view.gui());
+        harness.host.SetInput(&pointer);
+        harness.host.AddSystem(*gui);
+        harness.host.AddSystem(view);
+    }
+    ~RenderFixture() { harness.host.Shutdown(); }
+    bool ok() const { return error.empty(); }
+
+    // Draws one more frame and returns it.
+    std::shared_ptr<engine::Texture2D> Picture() {
+        view.CaptureNextFrame();
+        harness.Frame();
+        return view.TakeCapture();
+    }
+    // A point of the reference screen (y up) as a pixel of the picture (y down).
+    glm::ivec2 ToPixel(glm::vec2 screen) const {
+        glm::vec2 p = view.viewport().ToWindow(screen);
+        return {int(p.x), int(p.y)};
+    }
+    engine::Entity* Find(const std::string& path) { return harness.runtime.FindEntity(path); }
+};
+
+// Skips a test on a machine that cannot draw at all, with the reason; CI has Mesa and draws.
+#define REQUIRE_VIEW(f) \
+    do { \
+        if (!(f).ok()) GTEST_SKIP() << "no offscreen drawing here: " << (f).error; \
+    } while (0)

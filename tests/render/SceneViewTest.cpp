@@ -1,0 +1,100 @@
+#include "Pixels.h"
+#include "RenderFixture.h"
+#include "engine/presentation/Camera.h"
+#include "engine/presentation/Material.h"
+#include "engine/ui/Text.h"
+#include "game/GameManager.h"
+#include <fstream>
+#include <set>
+
+namespace {
+
+glm::ivec2 WorldToPixel(RenderFixture& f, glm::vec3 world) {
+    engine::Camera* cam = engine::Camera::main();
+    glm::vec3 s = cam->WorldToScreenPoint(world);
+    return f.ToPixel({s.x, s.y});
+}
+
+// The pixels of a graphic's rectangle, as corners in the picture.
+std::pair<glm::ivec2, glm::ivec2> Area(RenderFixture& f, engine::Entity& e, glm::vec2 size) {
+    glm::vec2 c(e.transform().position());
+    glm::ivec2 a = f.ToPixel(c + glm::vec2(-size.x, size.y) * 0.5f), b = f.ToPixel(c + glm::vec2(size.x, -size.y) * 0.5f);
+    return {a, b};
+}
+
+} // namespace
+
+TEST(SceneView, EveryGameSceneDrawsAFullPicture) {
+    for (const char* scene : {"Match", "Bonus"}) {
+        SCOPED_TRACE(scene);
+        RenderFixture f;
+        REQUIRE_VIEW(f);
+        ASSERT_EQ(f.harness.Load(scene), "");
+        f.harness.Frames(10);
+        auto picture = f.Picture();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width(), 540);
+        EXPECT_EQ(picture->height(), 960);
+        // Court, stands, crowd, characters and labels: many colours, not a cleared screen.
+        EXPECT_GT(pixels::DistinctColours(*picture), 60);
+        // The top (stands and labels) and the bottom (the court near the player) differ.
+        glm::vec3 top = pixels::Median(*picture, {270, 200}, 60), bottom = pixels::Median(*picture, {270, 760}, 60);
+        EXPECT_GT(glm::length(top - bottom), 0.02f) << "one flat colour from top to bottom";
+        EXPECT_FALSE(f.harness.LogContains("Renderer: shader"));
+    }
+}
+
+TEST(SceneView, TheCourtShowsTheChosenColourScheme) {
+    // Different seeds choose different schemes; the court's own colour shows where the court
+    // is, whatever the light and the panels over it do to its brightness.
+    std::set<std::string> schemesSeen;
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        RenderFixture f(540, 960, seed);
+        REQUIRE_VIEW(f);
+        ASSERT_EQ(f.harness.Load("Match"), "");
+        f.harness.Frames(3);
+        f.Find("Canvas")->SetActive(false);  // the court itself, without the panels over it
+        auto court = engine::Material::Load("Court");
+        ASSERT_TRUE(court);
+        glm::vec3 chosen(court->color.r, court->color.g, court->color.b);
+        schemesSeen.insert(std::to_string(chosen.r) + "," + std::to_string(chosen.g));
+        auto picture = f.Picture();
+        // Inside the near service box, clear of every line: of all the schemes' court colours,
+        // the chosen one is the nearest in hue.
+        glm::vec3 seen = pixels::Median(*picture, WorldToPixel(f, {2.0f, 0, 3.2f}), 4);
+        float best = 1e9f;
+        glm::vec3 nearest(0);
+        for (const ColorScheme& s : engine::FindObjectOfType<GameManager>()->colorSchemes) {
+            glm::vec3 c(s.court.r, s.court.g, s.court.b);
+            float d = glm::length(pixels::Chroma(seen) - pixels::Chroma(c));
+            if (d < best) best = d, nearest = c;
+        }
+        EXPECT_EQ(nearest, chosen) << "seen " << seen.r << "," << seen.g << "," << seen.b;
+        EXPECT_LT(best, 0.08f);
+    }
+    EXPECT_GE(schemesSeen.size(), 2u);
+}
+
+TEST(SceneView, TheScoreLabelChangesAfterAPoint) {
+    RenderFixture f;
+    REQUIRE_VIEW(f);
+    ASSERT_EQ(f.harness.Load("Match"), "");
+    f.harness.Frames(3);
+    engine::Entity* label = f.Find("Canvas/Score Texts/Player Points");
+    engine::Entity* other = f.Find("Canvas/Score Texts/Opponent Points");
+    ASSERT_TRUE(label && other);
+    label->transform().parent()->entity().SetActive(true);  // the score shows once play starts
+    auto [a, b] = Area(f, *label, label->GetComponent<engine::Text>()->size);
+    auto [oa, ob] = Area(f, *other, other->GetComponent<engine::Text>()->size);
+    auto before = f.Picture();
+
+    // The sequence after a point shows the new score within a few seconds.
+    engine::FindObjectOfType<GameManager>()->WinPoint();
+    for (int i = 0; i < 600 && label->GetComponent<engine::Text>()->text == "0"; ++i) f.harness.Frame();
+    ASSERT_EQ(label->GetComponent<engine::Text>()->text, "1");
+    f.harness.Frames(90);  // the digit's own effect settles
+    auto after = f.Picture();
+    EXPECT_GT(pixels::ShareChanged(*before, *after, a, b), 0.04f) << "the player's digit looks the same";
+    EXPECT_LT(pixels::ShareChanged(*before, *after, oa, ob), 0.02f) << "the opponent's digit changed too";
+}
