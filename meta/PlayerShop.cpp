@@ -48,6 +48,7 @@ void PlayerShop::Start() {
         stand.transform().SetPosition({float(n) * dist, 0, 0});
         engine::Entity* model = mannequin ? engine::Instantiate(mannequin, stand.transform().position(),
                                                                 glm::quat(1, 0, 0, 0), &stand.transform())
+                                                  .OrLog()
                                           : nullptr;
         if (model) {
             model->name = "Character";

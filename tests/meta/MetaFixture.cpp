@@ -30,9 +30,9 @@ MetaFixture::MetaFixture(Prefs prefs, uint64_t seed, bool followLoads) : harness
 MetaFixture::~MetaFixture() { engine::Time::SetTimeScale(1); }
 
 bool MetaFixture::Load(const std::string& scene) {
-    std::string error = harness.Load(scene);
-    EXPECT_EQ(error, "") << scene;
-    return error.empty();
+    auto loaded = harness.Load(scene);
+    EXPECT_TRUE(loaded) << scene << ": " << loaded.error();
+    return bool(loaded);
 }
 
 void MetaFixture::HandOver(bool won, const std::string& scoreText) {

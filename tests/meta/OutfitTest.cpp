@@ -11,7 +11,7 @@ namespace {
 
 // A bare Character model whose look the test sets.
 ModifyOutfit& Model(MetaFixture& f) {
-    engine::Entity* e = engine::Instantiate(engine::TemplateRef{"Character"}, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    engine::Entity* e = engine::Instantiate(engine::TemplateRef{"Character"}, {0, 0, 0}, glm::quat(1, 0, 0, 0)).OrLog();
     if (!e) throw std::runtime_error("no Character template");
     return *e->GetComponent<ModifyOutfit>();
 }
