@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 #ifdef TENNIS_WITH_SIM
 #include "app/TypeRegistration.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "sim/BalanceFigures.h"
 #include "sim/CareerRunner.h"
@@ -71,9 +72,32 @@ bool ParseLevels(const std::string& text, std::vector<int>& out, std::string& er
     return error.empty();
 }
 
-// What the player saves for. The shop's characters and the tournament levels bring their costs
-// with the progression's level table; until it ships there is nothing to save for.
-std::vector<BalanceFigures::Cost> ShopAndLevelCosts() { return {}; }
+// Every component of a type in a scene, in the scene's order.
+void FindComponents(const nlohmann::json& node, const std::string& type, std::vector<const nlohmann::json*>& out) {
+    if (node.is_object() && node.value("type", std::string()) == type) out.push_back(&node);
+    if (node.is_structured())
+        for (const auto& child : node) FindComponents(child, type, out);
+}
+
+// What the player saves for, as the scenes price it: a locked character of the shop (they all
+// cost the shop's one price) and each tournament level that is not free.
+std::vector<BalanceFigures::Cost> ShopAndLevelCosts() {
+    std::vector<BalanceFigures::Cost> costs;
+    auto scene = [](const char* name) {
+        std::ifstream in(engine::Assets::ScenePath(name));
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    std::vector<const nlohmann::json*> found;
+    auto shop = scene("Player shop");
+    FindComponents(shop, "PlayerShop", found);
+    if (!found.empty()) costs.push_back({"a character", found[0]->value("costs", 0)});
+    found.clear();
+    auto match = scene("Match");
+    FindComponents(match, "LevelButton", found);
+    for (size_t level = 0; level < found.size(); ++level)
+        if (int c = found[level]->value("costs", 0); c > 0) costs.push_back({"level " + std::to_string(level), c});
+    return costs;
+}
 
 std::string SelfExecutable() {
     std::error_code ec;
@@ -242,7 +266,7 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
         options.seed = workerSeed;
         options.skill = skill;
         options.dataDir = ctx.dataDir;
-        // The level reaches the career once the simulator can start at one.
+        options.level = level;
         MatchSimulator simulator(options);
         auto run = simulator.Run();
         if (!run) {

@@ -17,6 +17,7 @@ void AddContentCommands(CLI::App& app, AppContext& ctx);  // midi, notes, conten
 void AddCryptCommands(CLI::App& app, AppContext& ctx);    // crypt
 void AddServiceCommands(CLI::App& app, AppContext& ctx);  // analytics
 void AddToolCommands(CLI::App& app, AppContext& ctx);     // timeserver, screenshot
+void AddTimeServerCommand(CLI::App& app, AppContext& ctx);  // timeserver, called by AddToolCommands
 void AddConsoleCommands(CLI::App& app, AppContext& ctx);  // console
 void AddBalanceCommands(CLI::App& app, AppContext& ctx);  // balance, balance-worker
 

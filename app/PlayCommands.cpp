@@ -51,17 +51,26 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
     sim->add_option("--matches", options.matches, "Matches to play")->check(FiniteRange(1, 1e6));
     sim->add_option("--seed", options.seed, "Seed of the game's generator and the bot's");
     sim->add_option("--skill", options.skill, "The bot's skill, 0 to 1 (1 never misses)")->check(FiniteRange(0, 1));
+    sim->add_option("--level", options.level, "Start at this tournament level, unlocked for the run")->check(FiniteRange(0, 7));
     sim->add_flag("--json", json, "One JSON document");
     sim->callback([&ctx] {
         if (!UseBuildSettings(ctx, "sim")) return void(ctx.exitCode = 1);
         options.dataDir = ctx.dataDir;
         RegisterAllTypes();
         engine::Log::SetEchoToStderr(false);  // the log goes to the data folder's file
-        auto line = [](int i, const nlohmann::ordered_json& m) {
+        // Matches and bonus games are counted apart: --matches counts matches only.
+        auto line = [matchNo = 0, bonusNo = 0](int, const nlohmann::ordered_json& m) mutable {
             std::ostringstream out;
-            out << "match " << i << " (" << m["scene"].get<std::string>() << "): "
-                << (m["won"].get<bool>() ? "won " : "lost ") << m["scoreText"].get<std::string>() << ", "
-                << m["fireBalls"] << " fire balls, " << m["powerUps"] << " power-ups, "
+            if (m["scene"] == "Bonus") {
+                out << "bonus game " << ++bonusNo << ": " << m["bonusDiamonds"] << " diamonds, " << m["gameSeconds"].get<double>()
+                    << " s";
+                return out.str();
+            }
+            out << "match " << ++matchNo << " (" << m["scene"].get<std::string>() << ", level " << m["level"] << ", tournament "
+                << m["tournament"].get<int>() + 1 << " match " << m["tournamentMatchNumber"].get<int>() + 1 << "): "
+                << (m["won"].get<bool>() ? "won " : "lost ") << m["scoreText"].get<std::string>() << ", \""
+                << m.value("title", std::string()) << "\"" << (m.value("tournamentWon", false) ? ", tournament won" : "")
+                << ", " << m["fireBalls"] << " fire balls, " << m["powerUps"] << " power-ups, "
                 << m["gameSeconds"].get<double>() << " s";
             return out.str();
         };

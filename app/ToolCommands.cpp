@@ -1,6 +1,6 @@
 #include "app/Commands.h"
 
 void AddToolCommands(CLI::App& app, AppContext& ctx) {
-    AddNotBuilt(app, ctx, "timeserver", "The time endpoint the daily reward asks");
+    AddTimeServerCommand(app, ctx);
     AddScreenshotCommand(app, ctx);
 }

@@ -13,6 +13,9 @@
 #ifdef TENNIS_WITH_SIM
 #include "sim/PointerBot.h"
 #endif
+#ifdef TENNIS_WITH_AUDIO
+#include "render/audio/AudioSystem.h"
+#endif
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -67,6 +70,9 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool conso
         std::fprintf(stderr, "tennis play: %s (--headless runs without a window)\n", opened.error().c_str());
         return 1;
     }
+#ifdef TENNIS_WITH_AUDIO
+    game.host->AddSystem<render::AudioSystem>();
+#endif
     if (console) AddConsoleWindow(game.host->runtime());
     if (auto loaded = game.host->LoadFirstScene(); !loaded) {
         std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());

@@ -11,12 +11,13 @@
 #include "engine/ui/Text.h"
 #include "game/Ball.h"
 #include "game/CameraMovement.h"
-#include "game/MatchInfo.h"
+#include "meta/MatchInfo.h"
 #include "game/Opponent.h"
 #include "game/Player.h"
 #include "game/PowerupBallSpawner.h"
 #include "game/VisitorSpawner.h"
 #include "meta/GameKeys.h"
+#include "meta/LevelTable.h"
 #include <string>
 
 using engine::PlayerPrefs;
@@ -87,11 +88,20 @@ void GameManager::Awake() { Show(canvas, true); }
 void GameManager::Start() {
     for (auto& c : confetti) Show(c, false);
 
+    // The chosen tournament level sets the venue and how hard the opponent plays.
+    const auto level = LevelTable::ForLevel(PlayerPrefs::GetInt(GameKeys::TournamentLevels));
     if (!colorSchemes.empty()) {
-        const ColorScheme& scheme = colorSchemes[size_t(engine::Random::Range(0, int(colorSchemes.size())))];
+        int pick = engine::Random::Range(0, int(colorSchemes.size()));
+        if (level && level->colorScheme >= 0 && level->colorScheme < int(colorSchemes.size())) pick = level->colorScheme;
+        const ColorScheme& scheme = colorSchemes[size_t(pick)];
         if (floor) floor->color = scheme.floor;
         if (stadium) stadium->color = scheme.background;
         if (court) court->color = scheme.court;
+    }
+
+    if (level && opponent && !bonus) {
+        if (level->opponentSpeed > 0) opponent->speed = level->opponentSpeed;
+        if (level->opponentForce > 0) opponent->force = level->opponentForce;
     }
 
     // The first serve of every match is the player's.

@@ -8,7 +8,6 @@
 #include "game/FingerTrail.h"
 #include "game/GameManager.h"
 #include "game/Lifetime.h"
-#include "game/MatchInfo.h"
 #include "game/MoveUp.h"
 #include "game/Opponent.h"
 #include "game/Player.h"
@@ -42,5 +41,4 @@ void RegisterGameTypes() {
     r.Add<Lifetime>();
     r.Add<VisitorSpawner>();
     r.Add<Visitor>();
-    r.Add<MatchInfo>();
 }

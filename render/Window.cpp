@@ -6,10 +6,12 @@
 
 namespace render {
 
+// SDL's video stays up for the life of the process once a window has opened: quitting it
+// unloads the GL driver, which leaves its own allocations behind, and the next window would
+// load it again.
 Window::~Window() {
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
-    if (_window || _context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Window::Open(const Options& o, std::string& error) {

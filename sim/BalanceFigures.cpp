@@ -37,19 +37,19 @@ void AddCareer(Group& g, const Json& report, const std::vector<BalanceFigures::C
     int saved = 0;       // diamonds the store held after the last entry
     double total = 0;    // diamonds earned so far in this career
     std::vector<int> reached(costs.size(), 0);
-    g.untilAffordable.resize(costs.size());
-    g.neverAffordable.resize(costs.size(), 0);
     for (const Json& m : report.value("matches", Json::array())) {
-        // What the store gained over this entry is what the match paid plus its bonus.
+        // What the entry paid: its own count where the simulator settles it, otherwise what
+        // the store gained over it.
         int nowSaved = m.contains("prefs") ? IntOr(m["prefs"], "Diamonds", saved) : saved;
-        int gained = nowSaved - saved;
+        int gained = IntOr(m, "diamondsEarned", nowSaved - saved);
         saved = nowSaved;
-        int bonus = IntOr(m, "bonusDiamonds", 0);
+        int bonus = 0;
         if (m.value("scene", std::string()) == "Bonus") {
             // A bonus game's entry: its diamonds belong to the match before it.
             if (!g.bonusDiamonds.empty()) g.bonusDiamonds.back() += gained;
             if (!g.diamonds.empty()) g.diamonds.back() += gained;
             total += gained;
+            if (!g.curve.empty() && int(g.curve.size()) >= matches && matches > 0) g.curve[matches - 1].back() = total;
             continue;
         }
         ++matches;
@@ -107,6 +107,8 @@ Json BalanceFigures::Summarise(const std::vector<CareerRunner::Outcome>& outcome
             Group g;
             g.skill = o.career.skill;
             g.level = o.career.level;
+            g.untilAffordable.resize(costs.size());
+            g.neverAffordable.resize(costs.size(), 0);
             groups.push_back(std::move(g));
         }
         if (o.finished) AddCareer(groups[at[key]], o.report, costs);

@@ -9,9 +9,13 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/Ball.h"
 #include "game/GameManager.h"
-#include "game/MatchInfo.h"
+#include "meta/MatchInfo.h"
 #include "game/Player.h"
 #include "game/PowerupBallSpawner.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "meta/DanceScene.h"
 #include "meta/GameKeys.h"
 #include "sim/PointerBot.h"
 #include <algorithm>
@@ -43,6 +47,21 @@ struct MatchWatch {
     // the hitter as it was.
     int strokes = 0;
     bool lastHitByPlayer = false;
+    // The progress the match was played in, read when it starts.
+    int tournament = 0, tournamentMatchNumber = 0, level = 0, diamondsAtStart = 0;
+};
+
+// The pointer as the simulator gives it: the bot's in a match, the simulator's own taps on
+// the results scene, which the bot knows nothing of.
+class RunInput : public engine::InputSource {
+public:
+    explicit RunInput(PointerBot& bot) : _bot(bot) {}
+    bool scripted = false;
+    engine::ScriptedInput taps;
+    engine::PointerState Poll() override { return scripted ? taps.Poll() : _bot.Poll(); }
+
+private:
+    PointerBot& _bot;
 };
 
 Json SavedState() {
@@ -115,14 +134,20 @@ engine::Result<void> MatchSimulator::Run() {
     std::string error;
     {
         PointerBot bot(_options.seed, _options.skill, _options.step);
-        engine::GameHost host({.input = &bot, .fixedStep = _options.step});
+        RunInput input(bot);
+        engine::GameHost host({.input = &input, .fixedStep = _options.step});
         engine::Runtime& runtime = host.runtime();
 
         MatchWatch watch;
-        bool wantNext = true;  // load the match scene before the next frame
-        auto resultsSceneBuilt = [&] {
-            const auto& list = runtime.buildList();
-            return std::find(list.begin(), list.end(), "Dance scene") != list.end();
+        Json pending;               // a match entry waiting for the results scene's verdict
+        double resultsSince = -1;   // game time the results scene opened; -1: not in it
+        int matchCount = 0;
+        bool wantNext = true;       // load the match scene before the next frame
+        bool done = false;
+        auto count = [&] { return matchCount; };
+        auto record = [&](Json m) {
+            if (_options.onMatch) _options.onMatch(int(matches.size()) + 1, m);
+            matches.push_back(std::move(m));
         };
         auto close = [&] {
             Observe(watch);
@@ -133,8 +158,6 @@ engine::Result<void> MatchSimulator::Run() {
             if (auto* info = runtime.FindObjectOfType<MatchInfo>(true)) {
                 won = info->won;
                 scoreText = info->scoreText;
-                // The results scene reads and destroys the carrier; stand in for it when it is not built.
-                if (!resultsSceneBuilt()) engine::Destroy(info->entity());
             }
             m["won"] = won;
             m["scoreText"] = scoreText;
@@ -148,16 +171,41 @@ engine::Result<void> MatchSimulator::Run() {
             m["powerUps"] = watch.powerUps;
             m["bonusDiamonds"] = watch.bonusDiamonds;
             m["strokes"] = watch.strokes;
+            m["level"] = watch.level;
+            m["tournament"] = watch.tournament;
+            m["tournamentMatchNumber"] = watch.tournamentMatchNumber;
             double seconds = engine::Time::time() - watch.startTime;
             totalGame += seconds;
             m["gameSeconds"] = seconds;
-            m["prefs"] = SavedState();
-            if (_options.onMatch) _options.onMatch(int(matches.size()) + 1, m);
-            matches.push_back(std::move(m));
+            const bool bonus = watch.manager && watch.manager->bonus;
+            int diamondsAtStart = watch.diamondsAtStart;
             watch = MatchWatch{};
+            if (bonus) {
+                // The bonus game pays its diamonds as it ends, before it leaves.
+                m["diamondsEarned"] = engine::PlayerPrefs::GetInt(GameKeys::Diamonds) - diamondsAtStart;
+                m["prefs"] = SavedState();
+                record(std::move(m));
+            } else {
+                ++matchCount;
+                m["diamondsEarned"] = diamondsAtStart;  // settled once the results scene has run
+                pending = std::move(m);
+            }
+        };
+        // The results scene has taken its first step: the match's entry gets its verdict.
+        auto settle = [&](DanceScene& results) {
+            pending["title"] = results.title ? results.title->text : std::string();
+            pending["tournamentWon"] = results.wonTournament;
+            pending["diamondsEarned"] =
+                engine::PlayerPrefs::GetInt(GameKeys::Diamonds) - pending["diamondsEarned"].get<int>();
+            pending["prefs"] = SavedState();
+            record(std::move(pending));
+            pending = Json();
+            if (count() >= _options.matches) done = true;
         };
 
         runtime.AddSceneLoadedListener([&](engine::Scene& scene) {
+            resultsSince = runtime.FindObjectOfType<DanceScene>() ? engine::Time::time() : -1;
+            input.scripted = resultsSince >= 0;
             auto* manager = runtime.FindObjectOfType<GameManager>();
             if (!manager) return;
             watch = MatchWatch{};
@@ -165,22 +213,21 @@ engine::Result<void> MatchSimulator::Run() {
             watch.scene = scene.name();
             watch.startTime = engine::Time::time();
             watch.manager = engine::Ref<GameManager>(manager);
+            watch.tournament = engine::PlayerPrefs::GetInt(GameKeys::Tournament);
+            watch.tournamentMatchNumber = engine::PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber);
+            watch.level = engine::PlayerPrefs::GetInt(GameKeys::TournamentLevels);
+            watch.diamondsAtStart = engine::PlayerPrefs::GetInt(GameKeys::Diamonds);
         });
-        runtime.SetLoadRequestHook([&](const std::string& name) {
-            if (!watch.open) return false;
-            close();
-            if (int(matches.size()) >= _options.matches) {
-                wantNext = false;
-                return true;  // done: nothing more to load
-            }
-            if (name == "Dance scene" && !resultsSceneBuilt()) {
-                wantNext = true;  // no results scene yet: the next match starts at once
-                return true;
-            }
+        runtime.SetLoadRequestHook([&](const std::string&) {
+            if (watch.open) close();
             return false;
         });
 
-        while (int(matches.size()) < _options.matches) {
+        if (_options.level >= 0) {
+            engine::PlayerPrefs::SetInt(GameKeys::TournamentLevels, _options.level);
+            engine::PlayerPrefs::SetInt(GameKeys::Unlocked(_options.level), 1);
+        }
+        while (!done) {
             if (wantNext) {
                 wantNext = false;
                 if (auto asked = host.LoadFirstScene(0); !asked) {
@@ -194,11 +241,29 @@ engine::Result<void> MatchSimulator::Run() {
             }
             Observe(watch);
             if (watch.open && engine::Time::time() - watch.startTime > _options.matchGameSecondsLimit) {
-                error = "match " + std::to_string(matches.size() + 1) + " did not end within " +
+                error = "match " + std::to_string(count() + 1) + " did not end within " +
                         std::to_string(int(_options.matchGameSecondsLimit)) + " s of game time";
                 break;
             }
+            if (resultsSince < 0) continue;
+            auto* results = runtime.FindObjectOfType<DanceScene>();
+            if (!results) continue;
+            if (results->started() && pending.is_object()) settle(*results);
+            if (done) break;
+            // Taps as a player would: once the marker moves on, and the bonus button once shown.
+            if (results->moveIndicator && input.taps.Idle()) {
+                input.taps.Press({640, 360});
+                input.taps.Release({640, 360});
+            }
+            if (results->bonusButton && results->bonusButton->activeInHierarchy())
+                if (auto* b = results->bonusButton->GetComponent<engine::Button>()) b->Click();
+            if (engine::Time::time() - resultsSince > _options.resultsGameSecondsLimit) {
+                error = "the results scene after match " + std::to_string(count()) + " did not lead on within " +
+                        std::to_string(int(_options.resultsGameSecondsLimit)) + " s of game time";
+                break;
+            }
         }
+        if (pending.is_object()) record(std::move(pending));
         host.Shutdown();
     }
     _report["matches"] = std::move(matches);

@@ -5,25 +5,28 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-// Plays whole matches headless in the real scenes, with the pointer bot at a fixed frame step,
-// following every scene load, and reports each match.
+// Plays through tournaments headless in the real scenes, with the pointer bot at a fixed frame
+// step: match, results, next match, and the bonus game after a won tournament. Reports each
+// match and each bonus game as an entry.
 class MatchSimulator {
 public:
     struct Options {
-        int matches = 1;
+        int matches = 1;              // bonus games come on top
+        int level = -1;               // a tournament level to start at, unlocked for the run; -1: the store's
         uint64_t seed = 1;
         double skill = 0.8;
         std::string dataDir;          // empty: a fresh in-memory store and a scratch folder
         float step = 1.0f / 60.0f;
         double matchGameSecondsLimit = 1800;  // a match still running after this is a fault
+        double resultsGameSecondsLimit = 120; // so is a results scene that does not lead on
         // Hears each match as it ends (progress on long runs).
         std::function<void(int index, const nlohmann::ordered_json& match)> onMatch;
     };
 
     explicit MatchSimulator(Options options) : _options(std::move(options)) {}
 
-    // Plays the matches. Fails when a match does not end or a scene cannot load; the report
-    // then holds the matches played so far.
+    // Plays the matches. Fails when a match does not end, the results scene does not lead on,
+    // or a scene cannot load; the report then holds the entries so far.
     engine::Result<void> Run();
     const nlohmann::ordered_json& report() const { return _report; }
 

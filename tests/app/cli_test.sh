@@ -46,9 +46,17 @@ expect 0 "score 8 - 5" -- crypt decrypt-checksum --key "$key" "$sum"
 tampered=$("$tennis" --data-dir "$data" crypt encrypt --key "$key" "0123456789ABCDEF0123456789ABCDEF,score 8 - 6")
 expect 1 "" -- crypt decrypt-checksum --key "$key" "$tampered"
 
-# What is not built yet says so and exits 2.
-expect 2 "" -- timeserver
-grep -q "not built yet" "$data/stderr" || fail "an unbuilt command does not say so"
+# The time server answers with the UTC date and time of day; a port already taken is one line
+# and exit 1.
+"$tennis" --data-dir "$data" timeserver --port 0 >"$data/ts.out" 2>&1 &
+ts=$!
+for _ in $(seq 100); do grep -q serving "$data/ts.out" && break; sleep 0.05; done
+port=$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$data/ts.out")
+reply=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1], timeout=5).read().decode())' "http://127.0.0.1:$port/" || true)
+[[ "$reply" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}/[0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || fail "the time server replied '$reply'"
+expect 1 "" -- timeserver --port "$port"
+[ "$(wc -l <"$data/stderr")" = 1 ] || fail "a taken port is not one line"
+kill "$ts"; wait "$ts" || true
 
 # A screenshot offscreen: a PNG of the asked size; a wrong size or scene is one line and no file.
 SDL_VIDEODRIVER=offscreen expect 0 "" -- screenshot --scene Match --frames 2 --size 90x160 --out "$data/shot.png"

@@ -8,7 +8,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/MatchInfo.h"
+#include "meta/MatchInfo.h"
 #include "meta/GameKeys.h"
 #include <gtest/gtest.h>
 #include <regex>

@@ -1,29 +1,16 @@
 #include "MatchFixture.h"
-#include "engine/physics/PhysicsTypes.h"
+#include "app/TypeRegistration.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/presentation/AudioListener.h"
 #include "engine/presentation/Material.h"
-#include "engine/presentation/PresentationTypes.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiTypes.h"
-#include "game/GameTypes.h"
 #include <gtest/gtest.h>
-#if defined(TENNIS_WITH_SERVICES) && __has_include("services/ServiceTypes.h")
-#include "services/ServiceTypes.h"
-#define MATCH_FIXTURE_SERVICES 1
-#endif
 
 namespace {
 void RegisterOnce() {
     static bool done = [] {
-        engine::RegisterPhysicsTypes();
-        engine::RegisterPresentationTypes();
-        engine::RegisterUiTypes();
-        RegisterGameTypes();
-#ifdef MATCH_FIXTURE_SERVICES
-        RegisterServiceTypes();
-#endif
+        RegisterAllTypes();
         return true;
     }();
     (void)done;

@@ -1,6 +1,6 @@
 #include "MatchFixture.h"
 #include "engine/ui/Image.h"
-#include "game/MatchInfo.h"
+#include "meta/MatchInfo.h"
 #include <gtest/gtest.h>
 
 namespace {

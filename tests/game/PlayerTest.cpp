@@ -284,7 +284,7 @@ TEST(Player, RacketBreaksOnStrokesThatCanReachTheBonusCap) {
         match.Frames(1);
         match.director().bonusDiamonds = c.diamonds;
         match.PlayerServe(0.5f);
-        EXPECT_EQ(!match.Find("Player/Racket")->activeSelf(), c.breaks);
+        EXPECT_EQ(!match.Find("Player/Character/Racket")->activeSelf(), c.breaks);
         EXPECT_EQ(match.Count("BrokenRacket"), c.breaks ? 1 : 0);
     }
 }

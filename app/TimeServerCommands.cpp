@@ -1,0 +1,37 @@
+#include "app/Commands.h"
+#include "meta/MetaSettings.h"
+#include "meta/TimeServer.h"
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace {
+std::atomic<bool> stopServing{false};
+void OnStop(int) { stopServing = true; }
+} // namespace
+
+void AddTimeServerCommand(CLI::App& app, AppContext& ctx) {
+    auto* cmd = app.add_subcommand("timeserver", "The time endpoint the daily reward asks, on 127.0.0.1");
+    static int port = MetaSettings::defaultTimeServerPort;
+    static int64_t offset = 0;
+    cmd->add_option("--port", port, "Port to listen on (0: any free port)")->check(CLI::Range(0, 65535));
+    // Ten years either way is more than any test of the waiting period needs.
+    cmd->add_option("--offset-seconds", offset, "Shift the time served by this many seconds")
+        ->check(CLI::Range(int64_t(-315360000), int64_t(315360000)));
+    cmd->callback([&ctx] {
+        TimeServer server;
+        if (std::string error = server.Start(port, offset); !error.empty()) {
+            std::fprintf(stderr, "tennis timeserver: %s\n", error.c_str());
+            ctx.exitCode = 1;
+            return;
+        }
+        std::signal(SIGINT, OnStop);
+        std::signal(SIGTERM, OnStop);
+        std::printf("serving the time on %s (Ctrl+C stops)\n", server.url().c_str());
+        std::fflush(stdout);
+        while (!stopServing) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        server.Stop();
+    });
+}
