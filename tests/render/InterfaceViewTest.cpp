@@ -87,7 +87,7 @@ TEST(InterfaceView, AClickOnPauseInTheWindowPausesAndNeverReachesTheGame) {
     f.harness.host.SetInput(nullptr);
     engine::CanvasInput windowPointer(f.view.input());
     f.harness.host.SetInput(&windowPointer);
-    ASSERT_EQ(f.harness.Load("Match"), "");
+    ASSERT_EQ(f.harness.Load("Match").error(), "");
     f.harness.Frames(2);
     f.Find("Canvas/Game Panel")->SetActive(true);  // as after the first stroke
     engine::Entity* pause = f.Find("Canvas/Game Panel/Pause Button");
