@@ -9,6 +9,9 @@
 #ifdef TENNIS_WITH_SIM
 #include "sim/MatchSimulator.h"
 #endif
+#ifdef TENNIS_WITH_AUDIO
+#include "render/audio/AudioSystem.h"
+#endif
 #include <atomic>
 #include <iostream>
 #include <sstream>
@@ -117,6 +120,9 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         std::fprintf(stderr, "tennis play: running the game headless (Ctrl+C stops)\n");
 
         engine::GameHost host;
+#ifdef TENNIS_WITH_AUDIO
+        host.AddSystem<render::AudioSystem>();
+#endif
         if (ConsoleWindowWanted(console)) AddConsoleWindow(host.runtime());
         if (auto loaded = host.LoadFirstScene(); !loaded) {
             std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());

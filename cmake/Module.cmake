@@ -1,7 +1,20 @@
+# A subfolder with a CMakeLists.txt of its own is a module of its own (render/audio): the
+# folder around it does not compile its sources.
+function(tennis_drop_nested var dir)
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS RELATIVE "${dir}" "${dir}/*/CMakeLists.txt")
+  set(kept ${${var}})
+  foreach(n ${nested})
+    get_filename_component(sub "${n}" DIRECTORY)
+    list(FILTER kept EXCLUDE REGEX "^${dir}/${sub}/")
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
+endfunction()
+
 # tennis_module(NAME DIR DEPS...) builds every .cpp under DIR into a static library, so a new
 # class needs no edit of any CMake file.
 function(tennis_module name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  tennis_drop_nested(sources "${dir}")
   if(NOT sources)
     # A module whose first source has not been written yet still links. Written only when
     # missing, so a configure does not make every binary that links the module relink.
@@ -16,6 +29,7 @@ endfunction()
 # tennis_tests(NAME DIR DEPS...) builds every .cpp under DIR into one GoogleTest binary.
 function(tennis_tests name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  tennis_drop_nested(sources "${dir}")
   if(NOT sources)
     return()
   endif()

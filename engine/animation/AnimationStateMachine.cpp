@@ -70,8 +70,9 @@ int AnimationStateMachine::Find(const std::string& state) const {
 }
 
 const AnimationTransition* AnimationStateMachine::Choose(int state, const AnimationController& controller) const {
-    for (const auto& t : transitions) {
-        if (t.fromState >= 0 && t.fromState != state) continue;
+    if (state < 0 || state >= int(transitionsFrom.size())) return nullptr;
+    for (int i : transitionsFrom[state]) {
+        const AnimationTransition& t = transitions[i];
         if (t.fromState < 0 && t.toState == state && !t.hasTrigger) continue;
         bool all = true;
         for (const auto& c : t.when) all = all && Holds(c, controller);
@@ -162,6 +163,10 @@ std::shared_ptr<AnimationStateMachine> AnimationStateMachine::Parse(const std::s
             m->transitions.push_back(std::move(t));
         }
     }
+    m->transitionsFrom.resize(m->states.size());
+    for (size_t s = 0; s < m->states.size(); ++s)
+        for (size_t i = 0; i < m->transitions.size(); ++i)
+            if (m->transitions[i].fromState < 0 || m->transitions[i].fromState == int(s)) m->transitionsFrom[s].push_back(int(i));
     return m;
 }
 

@@ -49,6 +49,7 @@ public:
     bool unscaledTime = false;
     std::vector<AnimationState> states;
     std::vector<AnimationTransition> transitions;
+    std::vector<std::vector<int>> transitionsFrom;  // per state: the transitions that may leave it, in order
 
     // Clips are loaded by name as the states name them; a missing clip fails the whole machine.
     static std::shared_ptr<AnimationStateMachine> Parse(const std::string& name, const std::string& text,

@@ -87,7 +87,8 @@ TEST(InterfaceView, AClickOnPauseInTheWindowPausesAndNeverReachesTheGame) {
     f.harness.host.SetInput(nullptr);
     engine::CanvasInput windowPointer(f.view.input());
     f.harness.host.SetInput(&windowPointer);
-    ASSERT_EQ(f.harness.Load("Match").error(), "");
+    auto loaded = f.harness.Load("Match");
+    ASSERT_TRUE(loaded) << loaded.error();
     f.harness.Frames(2);
     f.Find("Canvas/Game Panel")->SetActive(true);  // as after the first stroke
     engine::Entity* pause = f.Find("Canvas/Game Panel/Pause Button");

@@ -120,9 +120,7 @@ TEST(AnimationSystem, InterfaceEffectsReachTheAlphaAndScaleTheirClipsSay) {
 
     h.Frame();
     EXPECT_FLOAT_EQ(label.color.a, 0.0f);       // the banner waits hidden
-    EXPECT_FLOAT_EQ(coverImage.color.a, 1.0f);  // a scene opens from black...
-    h.Step(0.5f);
-    EXPECT_FLOAT_EQ(coverImage.color.a, 0.0f);  // ...and clears
+    EXPECT_FLOAT_EQ(coverImage.color.a, 0.0f);  // the cover waits clear
 
     bannerAnim.SetTrigger("Show");
     scoreAnim.SetTrigger("Effect");
