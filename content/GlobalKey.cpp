@@ -1,4 +1,5 @@
 #include "content/GlobalKey.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Assets.h"
 #include <nlohmann/json.hpp>
 
@@ -9,8 +10,9 @@ namespace {
 nlohmann::json ReadSetting() {
     auto text = engine::Assets::ReadText(GlobalKey::settingAsset);
     if (!text) return {};
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    return json.is_object() ? json : nlohmann::json{};
+    std::string error;
+    auto json = engine::OutsideJson::Parse(*text, GlobalKey::settingAsset, error);
+    return json && json->is_object() ? *json : nlohmann::json{};
 }
 
 int HexDigit(char c) {

@@ -6,7 +6,6 @@
 #include "engine/presentation/Material.h"
 #include "engine/presentation/Renderer.h"
 #include "game/GameManager.h"
-#include "game/SpawnTemplate.h"
 
 namespace {
 // Aim points lie on the ground, so the court's surface is at height 0; the marker sits just
@@ -45,7 +44,7 @@ void Ball::OnCollisionEnter(engine::Collision& collision) {
     if (!collision.entity().CompareTag("Ground")) return;
     glm::vec3 p = transform().position();
     if (flaming()) {
-        SpawnTemplate(brokenFloor, p - glm::vec3(0, 4 * offset, 0));
+        if (brokenFloor) engine::Instantiate(brokenFloor, p - glm::vec3(0, 4 * offset, 0)).OrLog();
         // The rally of an inactive ball has been decided already: it cracks the floor but
         // must not score a second time.
         if (!inactive)
@@ -58,11 +57,11 @@ void Ball::OnCollisionEnter(engine::Collision& collision) {
         Out();
         return;
     }
-    SpawnTemplate(ballEffect, p - glm::vec3(0, offset, 0));
+    if (ballEffect) engine::Instantiate(ballEffect, p - glm::vec3(0, offset, 0)).OrLog();
 }
 
 void Ball::Out() {
-    SpawnTemplate(wrongSideEffect, transform().position() - glm::vec3(0, offset, 0));
+    if (wrongSideEffect) engine::Instantiate(wrongSideEffect, transform().position() - glm::vec3(0, offset, 0)).OrLog();
     if (auto* manager = engine::FindObjectOfType<GameManager>()) manager->Out();
     engine::Destroy(entity());
 }

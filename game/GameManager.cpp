@@ -15,7 +15,6 @@
 #include "game/Opponent.h"
 #include "game/Player.h"
 #include "game/PowerupBallSpawner.h"
-#include "game/SpawnTemplate.h"
 #include "game/VisitorSpawner.h"
 #include "meta/GameKeys.h"
 #include <string>
@@ -109,7 +108,7 @@ void GameManager::Serve() {
     // A ball left over from the previous point would linger in the court for good.
     if (ballScript) engine::Destroy(ballScript->entity());
     if (!spawnPos) return;
-    engine::Entity* made = SpawnTemplate(ball, spawnPos->position());
+    engine::Entity* made = ball ? engine::Instantiate(ball, spawnPos->position()).OrLog() : nullptr;
     if (!made) return;
     if (player) player->ball = &made->transform();
     if (opponent) opponent->ball = &made->transform();
@@ -190,7 +189,7 @@ void GameManager::SetHaptic(bool change) {
     Show(vibrateLine, off == 1);
 }
 
-void GameManager::CharacterSelection() { engine::LoadScene("Player shop"); }
+void GameManager::CharacterSelection() { engine::LoadScene("Player shop").OrLog(); }
 
 engine::Routine GameManager::CheckAndReset(bool wonPoint) {
     resetting = true;
@@ -269,12 +268,12 @@ engine::Routine GameManager::Done(bool wonMatch) {
     Trigger(cameraZoom, "zoom");
     co_await WaitForSeconds(0.25f);
 
-    engine::Entity& carrier = engine::Runtime::Current().CreateEntity("MatchInfo");
+    engine::Entity& carrier = engine::CreateEntity("MatchInfo");
     auto& info = carrier.AddComponent<MatchInfo>();
     info.won = wonMatch;
     info.scoreText = std::to_string(playerPoints) + " - " + std::to_string(opponentPoints);
     engine::DontDestroyOnLoad(carrier);
-    engine::LoadScene("Dance scene");
+    engine::LoadScene("Dance scene").OrLog();
 }
 
 engine::Routine GameManager::OpponentServe() {
@@ -302,7 +301,7 @@ engine::Routine GameManager::BonusDone() {
     Trigger(transition, "transition");
     co_await WaitForSeconds(0.25f);
 
-    engine::LoadScene(0);
+    engine::LoadScene(0).OrLog();
 }
 
 engine::Routine GameManager::UpdateDiamondLabel() {

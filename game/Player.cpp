@@ -17,7 +17,6 @@
 #include "game/GameManager.h"
 #include "game/Opponent.h"
 #include "game/RandomPitch.h"
-#include "game/SpawnTemplate.h"
 #include "meta/GameKeys.h"
 #include <cmath>
 
@@ -204,7 +203,7 @@ void Player::Hit(glm::vec3 currentPos) {
     // The stroke that can reach the bonus cap breaks the racket, and so does every later one.
     if (manager && manager->bonus && manager->bonusDiamonds >= PlayerPrefs::GetInt(GameKeys::BonusMax) + 2 && racket) {
         racket->entity().SetActive(false);
-        if (brokenRacket) engine::Instantiate(brokenRacket, racket->position(), racket->rotation());
+        if (brokenRacket) engine::Instantiate(brokenRacket, racket->position(), racket->rotation()).OrLog();
     }
 
     if (cameraMovement && !cameraMovement->enabled()) {

@@ -1,7 +1,7 @@
 #include "game/PowerupBallSpawner.h"
 #include "engine/core/Random.h"
 #include "game/PowerupBall.h"
-#include "game/SpawnTemplate.h"
+#include "engine/core/Runtime.h"
 
 void PowerupBallSpawner::Fields(engine::FieldVisitor& f) {
     f.Type("PowerupBallSpawner");
@@ -15,7 +15,7 @@ void PowerupBallSpawner::RandomSpawn() {
     if (draw != 0) return;
     if (ball) return;
     glm::vec3 position = transform().position() + glm::vec3(1, 0, 0) * engine::Random::Range(-range, range);
-    engine::Entity* made = SpawnTemplate(powerup, position);
+    engine::Entity* made = powerup ? engine::Instantiate(powerup, position).OrLog() : nullptr;
     if (!made) return;
     ball = made;
     if (auto* p = made->GetComponent<PowerupBall>()) p->SetSpawner(this);

@@ -1,6 +1,6 @@
 #include "game/Target.h"
 #include "engine/presentation/AnimationController.h"
-#include "game/SpawnTemplate.h"
+#include "engine/core/Runtime.h"
 
 void Target::Fields(engine::FieldVisitor& f) {
     f.Type("Target");
@@ -10,5 +10,5 @@ void Target::Fields(engine::FieldVisitor& f) {
 
 void Target::Hit() {
     if (anim) anim->SetTrigger("Hit");
-    SpawnTemplate(brokenTarget, transform().position());
+    if (brokenTarget) engine::Instantiate(brokenTarget, transform().position()).OrLog();
 }

@@ -57,7 +57,7 @@ void VisitorSpawner::Start() {
             if (kid) seat.y += kidOffset;
             glm::vec3 position(seat.x - space * float(j) + Random::Range(-randomPos, randomPos), seat.y, seat.z);
 
-            engine::Entity* made = engine::Instantiate(visitor, position, orientation, &transform());
+            engine::Entity* made = engine::Instantiate(visitor, position, orientation, &transform()).OrLog();
             if (!made) return;
             Visitor* v = made->GetComponent<Visitor>();
             if (!v) continue;

@@ -36,9 +36,16 @@ engine::Rect ImGuiGuiBackend::Window(int id, engine::Rect rect, const std::strin
     ImGui::SetNextWindowSize(ImVec2(rect.width * _scale, rect.height * _scale), ImGuiCond_Appearing);
     std::string name = title + "##gui" + std::to_string(id);
     _dragAll = false;
-    ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+    // The rect is the whole window and elements are placed from its corner, as the
+    // interface's own windows expect: no padding, and no title bar unless there is a title.
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                             ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+    if (title.empty()) flags |= ImGuiWindowFlags_NoTitleBar;
     engine::Rect out = rect;
-    if (ImGui::Begin(name.c_str(), nullptr, flags)) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    bool open = ImGui::Begin(name.c_str(), nullptr, flags);
+    ImGui::PopStyleVar();
+    if (open) {
         _inWindow = true;
         PushColor(state);
         contents(id);

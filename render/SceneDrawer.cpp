@@ -12,6 +12,8 @@
 namespace render {
 namespace {
 
+// Light and fog are worked out per vertex: the models are low-poly with a normal per face, so
+// this looks the same as per pixel and leaves the software rasteriser little to do per pixel.
 const char* vertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,18 +24,34 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uLightDirection; // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+uniform float uFogDensity;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vLight;
+out float vFog;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     // Scaling by the inverse squared axis lengths keeps normals right under uneven scale.
     mat3 m = mat3(model);
     vec3 inv = vec3(1.0 / max(dot(m[0], m[0]), 1e-8), 1.0 / max(dot(m[1], m[1]), 1e-8), 1.0 / max(dot(m[2], m[2]), 1e-8));
-    vNormal = m * (aNormal * inv);
+    vec3 n = normalize(m * (aNormal * inv) + vec3(0.0, 1e-6, 0.0));
+    vec3 view = normalize(uCameraPosition - world.xyz);
+    // Two-sided: a surface seen from behind is lit as its other side, whatever the winding.
+    if (dot(n, view) < 0.0) n = -n;
+    // Wrapped diffuse keeps the shaded side soft rather than black.
+    float diffuse = max((dot(n, uLightDirection) + 0.35) / 1.35, 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vLight = ambient + uLightColor * diffuse;
+    float rim = pow(1.0 - max(dot(n, view), 0.0), 3.0) * 0.08;  // a faint rim, for rounder shapes
+    vLight += vec3(rim);
+    float d = length(world.xyz - uCameraPosition) * uFogDensity;
+    vFog = 1.0 - exp(-d * d);
     vUv = aUv;
     vColor = iColor;
     gl_Position = uViewProjection * world;
@@ -41,20 +59,14 @@ void main() {
 )";
 
 const char* fragmentSource = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vLight;
+in float vFog;
 uniform int uMode;            // 0 lit, 1 blob shadow
 uniform int uTextured;
 uniform sampler2D uTexture;
-uniform vec3 uLightDirection; // towards the light
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
     if (uMode == 1) {
@@ -64,18 +76,7 @@ void main() {
     }
     vec4 base = vColor;
     if (uTextured == 1) base *= texture(uTexture, vUv);
-    vec3 n = normalize(vNormal);
-    vec3 view = normalize(uCameraPosition - vWorld);
-    // Two-sided: a surface seen from behind is lit as its other side, whatever the winding.
-    if (dot(n, view) < 0.0) n = -n;
-    // Wrapped diffuse keeps the shaded side soft rather than black.
-    float diffuse = max((dot(n, uLightDirection) + 0.35) / 1.35, 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 color = base.rgb * (ambient + uLightColor * diffuse);
-    color += pow(1.0 - max(dot(n, view), 0.0), 3.0) * 0.08;  // a faint rim, for rounder shapes
-    float d = length(vWorld - uCameraPosition) * uFogDensity;
-    color = mix(color, uFogColor, 1.0 - exp(-d * d));
-    fragColor = vec4(color, base.a);
+    fragColor = vec4(mix(base.rgb * vLight, uFogColor, vFog), base.a);
 }
 )";
 
@@ -189,8 +190,17 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
             shadows.push_back({m, glm::vec4(0, 0, 0, 0.45f * fade)});
         }
     }
-    for (auto& b : _opaque) DrawBatch(*b.mesh, b.submesh, b.texture, b.instances.data(), b.instances.size());
     std::erase_if(_opaque, [](const Batch& b) { return b.instances.empty(); });
+    // Nearest batches first, so the depth test turns away what they hide before it is shaded.
+    auto nearest = [&eye](const Batch& b) {
+        float d = 1e30f;
+        for (const Instance& i : b.instances) d = std::min(d, glm::length(glm::vec3(i.model[3]) - eye));
+        return d;
+    };
+    std::vector<std::pair<float, const Batch*>> order;
+    for (const Batch& b : _opaque) order.emplace_back(nearest(b), &b);
+    std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [d, b] : order) DrawBatch(*b->mesh, b->submesh, b->texture, b->instances.data(), b->instances.size());
     const Mesh& cube = _meshes.Get("cube");
     const auto& pieces = _particles.instances();
     DrawBatch(cube, 0, 0, pieces.data(), pieces.size());

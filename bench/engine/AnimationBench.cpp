@@ -20,8 +20,8 @@ static void BM_AnimateMatchScene(benchmark::State& state) {
     engine::Application::Init((std::filesystem::temp_directory_path() / "tennis-bench-animation").string());
     engine::testing::Harness h(3);
     engine::PlayerPrefs::SetInt("Tournament Match Number", int(state.range(0)));
-    if (std::string error = h.Load("Match"); !error.empty()) {
-        state.SkipWithError(error.c_str());
+    if (auto loaded = h.Load("Match"); !loaded) {
+        state.SkipWithError(loaded.error().c_str());
         return;
     }
     h.Frames(30);

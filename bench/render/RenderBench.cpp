@@ -46,8 +46,8 @@ void MatchFrame(benchmark::State& state) {
         state.SkipWithError(w.error.c_str());
         return;
     }
-    if (auto e = w.harness.Load("Match"); !e.empty()) {
-        state.SkipWithError(e.c_str());
+    if (auto e = w.harness.Load("Match"); !e) {
+        state.SkipWithError(e.error().c_str());
         return;
     }
     w.harness.Frames(120);  // the crowd seated, the first serve under way

@@ -30,8 +30,8 @@ static void BM_MatchFrame(benchmark::State& state) {
     engine::testing::Harness h(7);
     h.AddSystem<engine::PhysicsWorld>();
     h.AddSystem<engine::HttpSystem>();
-    if (std::string error = h.Load("Match"); !error.empty()) {
-        state.SkipWithError(error.c_str());
+    if (auto loaded = h.Load("Match"); !loaded) {
+        state.SkipWithError(loaded.error().c_str());
         return;
     }
     h.Frames(120);

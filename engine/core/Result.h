@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Log.h"
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,10 +24,16 @@ public:
     bool ok() const { return _value.has_value(); }
     explicit operator bool() const { return ok(); }
     const std::string& error() const { return _error; }
-    T& value() { return *_value; }
-    const T& value() const { return *_value; }
+    T& value() { return _value.value(); }  // throws on a failure, rather than reading nothing
+    const T& value() const { return _value.value(); }
     T& operator*() { return *_value; }
     T* operator->() { return &*_value; }
+    // The value, or T{} after logging the failure as an error: for a behaviour, which has no
+    // caller to hand a failure to.
+    T OrLog() {
+        if (!ok()) Log::Error(_error);
+        return ok() ? std::move(*_value) : T{};
+    }
 
 private:
     std::optional<T> _value;
@@ -42,6 +49,11 @@ public:
     bool ok() const { return !_failed; }
     explicit operator bool() const { return ok(); }
     const std::string& error() const { return _error; }
+    // Logs a failure as an error; whether it succeeded.
+    bool OrLog() const {
+        if (_failed) Log::Error(_error);
+        return !_failed;
+    }
 
 private:
     bool _failed = false;

@@ -24,7 +24,7 @@ inline Wait WaitUntil(std::function<bool()> predicate) { return {Wait::Kind::Unt
 
 // A timed routine: a C++20 coroutine owned by a behaviour. Write `Routine Foo()` and start it
 // with StartRoutine(Foo()); it takes its arguments by value, since it outlives the call.
-class Routine {
+class [[nodiscard]] Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;

@@ -211,44 +211,42 @@ const std::vector<std::string>& Runtime::buildList() {
     return _buildList;
 }
 
-bool Runtime::LoadScene(const std::string& name) {
-    if (_loadHook && _loadHook(name)) return true;
+Result<void> Runtime::LoadScene(const std::string& name) {
+    if (_loadHook && _loadHook(name)) return {};
     const auto& list = buildList();
-    if (std::find(list.begin(), list.end(), name) == list.end()) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build list");
-        return false;
-    }
+    if (std::find(list.begin(), list.end(), name) == list.end())
+        return Failure{"Scene '" + name + "' couldn't be loaded because it has not been added to the build list"};
     _pendingLoad = name;
     _hasPendingLoad = true;
-    return true;
+    return {};
 }
 
-bool Runtime::LoadScene(int buildIndex) {
+Result<void> Runtime::LoadScene(int buildIndex) {
     const auto& list = buildList();
-    if (buildIndex < 0 || buildIndex >= int(list.size())) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: the build list has " +
-                   std::to_string(list.size()) + " scenes");
-        return false;
-    }
+    if (buildIndex < 0 || buildIndex >= int(list.size()))
+        return Failure{"Scene with build index " + std::to_string(buildIndex) +
+                       " couldn't be loaded: the build list has " + std::to_string(list.size()) + " scenes"};
     return LoadScene(list[size_t(buildIndex)]);
 }
 
 void Runtime::ApplyPendingLoad() {
     if (!_hasPendingLoad) return;
     _hasPendingLoad = false;
-    std::string error = LoadSceneNow(_pendingLoad);
-    if (!error.empty()) Log::Error(error);
+    // The behaviour that asked is not there to hear it; the log and the host are.
+    if (auto loaded = LoadSceneNow(_pendingLoad); !loaded) Log::Error(loaded.error());
 }
 
-std::string Runtime::LoadSceneNow(const std::string& name) {
+Result<void> Runtime::LoadSceneNow(const std::string& name) {
     const auto& list = buildList();
     auto it = std::find(list.begin(), list.end(), name);
     int index = it == list.end() ? -1 : int(it - list.begin());
-    std::string error;
-    auto scene = SceneBuilder(*this).BuildScene(name, index, error);
-    _lastLoadError = error;
-    if (!scene) return error;
-    CommitScene(std::move(scene));
+    auto scene = SceneBuilder(*this).BuildScene(name, index);
+    if (!scene) {
+        _lastLoadError = scene.error();
+        return Failure{scene.error()};
+    }
+    _lastLoadError.clear();
+    CommitScene(std::move(scene.value()));
     return {};
 }
 
@@ -271,18 +269,17 @@ int Runtime::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
 
 void Runtime::RemoveSceneLoadedListener(int id) { _sceneLoaded.erase(id); }
 
-const nlohmann::json* Runtime::TemplateData(const std::string& name, std::string& error) {
+Result<const nlohmann::json*> Runtime::TemplateData(const std::string& name) {
     auto it = _templates.find(name);
-    if (it != _templates.end()) return it->second.get();
+    if (it != _templates.end()) return static_cast<const nlohmann::json*>(it->second.get());
     std::string file = Assets::TemplatePath(name);
     auto text = Assets::ReadFile(file);
-    if (!text) {
-        error = "no template named '" + name + "' (" + file + " cannot be read)";
-        return nullptr;
-    }
+    if (!text) return Failure{"no template named '" + name + "' (" + file + " cannot be read)"};
+    std::string error;
     auto parsed = OutsideJson::Parse(*text, file, error);
-    if (!parsed) return nullptr;
-    return _templates.emplace(name, std::make_unique<nlohmann::json>(std::move(*parsed))).first->second.get();
+    if (!parsed) return Failure{error};
+    return static_cast<const nlohmann::json*>(
+        _templates.emplace(name, std::make_unique<nlohmann::json>(std::move(*parsed))).first->second.get());
 }
 
 // ---------------------------------------------------------------- entities
@@ -368,21 +365,27 @@ Entity& Runtime::CreateEntity(const std::string& name, Transform* parent) {
     return e;
 }
 
-Entity* Runtime::Instantiate(const TemplateRef& templ, const glm::vec3& position, const glm::quat& rotation,
-                             Transform* parent) {
-    std::string error;
+Result<Entity*> Runtime::Instantiate(const TemplateRef& templ, const glm::vec3& position, const glm::quat& rotation,
+                                     Transform* parent) {
+    return Instantiate(templ, position, &rotation, parent);
+}
+
+Result<Entity*> Runtime::Instantiate(const TemplateRef& templ, const glm::vec3& position) {
+    return Instantiate(templ, position, nullptr, nullptr);
+}
+
+Result<Entity*> Runtime::Instantiate(const TemplateRef& templ, const glm::vec3& position, const glm::quat* rotation,
+                                     Transform* parent) {
     Scene& scene = parent && parent->entity().scene() ? *parent->entity().scene() : *_active;
-    Entity* root = SceneBuilder(*this).BuildTemplate(templ.name, scene, error);
-    if (!root) {
-        Log::Error("Instantiate failed: " + error);
-        return nullptr;
-    }
+    auto built = SceneBuilder(*this).BuildTemplate(templ.name, scene);
+    if (!built) return Failure{"Instantiate failed: " + built.error()};
+    Entity* root = built.value();
     if (parent) {
         root->transform()._parent = parent;
         parent->_children.push_back(&root->transform());
     }
     root->transform().SetPosition(position);
-    root->transform().SetRotation(rotation);
+    if (rotation) root->transform().SetRotation(*rotation);
     Activate(*root);
     return root;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/FrameSystem.h"
+#include "engine/core/Result.h"
 #include "engine/core/Scene.h"
 #include <functional>
 #include <glm/glm.hpp>
@@ -19,7 +20,8 @@
 namespace engine {
 
 // The engine: loaded scenes, the frame loop, timers and the systems that join the frame.
-// One exists at a time; the free functions below reach it.
+// One exists at a time. Hosts, tools and tests hold it; behaviours use the free functions at
+// the end of this file, which reach the current one.
 class Runtime {
 public:
     Runtime();
@@ -37,11 +39,12 @@ public:
     // The build list: scene names by build index. Read from assets/build.json unless set.
     void SetBuildList(std::vector<std::string> names) { _buildList = std::move(names); }
     const std::vector<std::string>& buildList();
-    // Asks for a load; it is applied at the start of the next frame. False for an unknown scene.
-    bool LoadScene(const std::string& name);
-    bool LoadScene(int buildIndex);
-    // Loads at once, outside the frame (tools and tests). Returns the error, empty on success.
-    std::string LoadSceneNow(const std::string& name);
+    // Asks for a load; it is applied at the start of the next frame. Fails for a scene that is
+    // not in the build list.
+    Result<void> LoadScene(const std::string& name);
+    Result<void> LoadScene(int buildIndex);
+    // Loads at once, outside the frame (tools and tests).
+    Result<void> LoadSceneNow(const std::string& name);
     Scene* activeScene() const { return _active.get(); }
     Scene& persistentScene() { return *_persistent; }
     int AddSceneLoadedListener(std::function<void(Scene&)> listener);
@@ -54,9 +57,11 @@ public:
 
     // ---- entities
     Entity& CreateEntity(const std::string& name, Transform* parent = nullptr);
-    Entity* Instantiate(const TemplateRef& templ, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent = nullptr);
-    Entity* Instantiate(const TemplateRef& templ) { return Instantiate(templ, glm::vec3(0), glm::quat(1, 0, 0, 0)); }
+    // A template's tree, live at once (Awake and OnEnable now, Start next frame).
+    Result<Entity*> Instantiate(const TemplateRef& templ, const glm::vec3& position, const glm::quat& rotation,
+                                Transform* parent = nullptr);
+    // Keeps the rotation the template's own data gives its root.
+    Result<Entity*> Instantiate(const TemplateRef& templ, const glm::vec3& position);
     void Destroy(Entity& entity, float delay = 0);
     void Destroy(Component& component, float delay = 0);
     void DontDestroyOnLoad(Entity& entity);
@@ -112,7 +117,11 @@ public:
     bool quitRequested() const { return _quitRequested; }
     bool quitDelivered() const { return _quitDelivered; }
 
-    // ---- used by entities and behaviours
+private:
+    // The engine's own bookkeeping, for the entities, behaviours and builder that call it.
+    friend class Entity;
+    friend class Behaviour;
+    friend class SceneBuilder;
     void OnAttached(Component& c);
     void Activate(Entity& root);  // Awake/OnEnable for a freshly built tree
     void Deactivated(Component& c);
@@ -120,9 +129,10 @@ public:
     void CancelInvoke(Behaviour& b, std::string_view method);
     bool IsInvoking(const Behaviour& b, std::string_view method) const;
     void AddRoutine(std::shared_ptr<RoutineState> state) { _routines.push_back(std::move(state)); }
-    const nlohmann::json* TemplateData(const std::string& name, std::string& error);
+    Result<const nlohmann::json*> TemplateData(const std::string& name);
+    Result<Entity*> Instantiate(const TemplateRef& templ, const glm::vec3& position, const glm::quat* rotation,
+                                Transform* parent);
 
-private:
     // Live components by their exact type, so a search by type looks at few candidates.
     struct TypeBucket {
         std::type_index type;
@@ -190,17 +200,26 @@ private:
     bool _paused = false;
 };
 
-// The calls game code makes, on the current runtime.
-inline Entity* Instantiate(const TemplateRef& t, const glm::vec3& p, const glm::quat& r, Transform* parent = nullptr) {
+// The calls behaviours make, on the current runtime. A failure on data comes back as a Result;
+// a behaviour, having no caller to hand it to, logs it with OrLog().
+inline Entity& CreateEntity(const std::string& name, Transform* parent = nullptr) {
+    return Runtime::Current().CreateEntity(name, parent);
+}
+inline Result<Entity*> Instantiate(const TemplateRef& t, const glm::vec3& p, const glm::quat& r, Transform* parent = nullptr) {
     return Runtime::Current().Instantiate(t, p, r, parent);
 }
+inline Result<Entity*> Instantiate(const TemplateRef& t, const glm::vec3& p) { return Runtime::Current().Instantiate(t, p); }
 inline void Destroy(Entity& e, float delay = 0) { Runtime::Current().Destroy(e, delay); }
 inline void Destroy(Component& c, float delay = 0) { Runtime::Current().Destroy(c, delay); }
 inline void DontDestroyOnLoad(Entity& e) { Runtime::Current().DontDestroyOnLoad(e); }
-inline bool LoadScene(const std::string& name) { return Runtime::Current().LoadScene(name); }
-inline bool LoadScene(int index) { return Runtime::Current().LoadScene(index); }
+inline Result<void> LoadScene(const std::string& name) { return Runtime::Current().LoadScene(name); }
+inline Result<void> LoadScene(int index) { return Runtime::Current().LoadScene(index); }
+// nullptr also when no runtime exists (a static accessor asked outside the game).
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) { return Runtime::Current().FindObjectOfType<T>(includeInactive); }
+T* FindObjectOfType(bool includeInactive = false) {
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime ? runtime->FindObjectOfType<T>(includeInactive) : nullptr;
+}
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) { return Runtime::Current().FindObjectsOfType<T>(includeInactive); }
 

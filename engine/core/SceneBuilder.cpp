@@ -55,9 +55,9 @@ Entity& SceneBuilder::BuildEntity(const nlohmann::json& data, Scene& scene, Tran
     if (instance) {
         const auto& t = data["template"];
         if (!t.is_string()) throw BuildError(file + ": \"template\" must be a name, found " + t.dump());
-        std::string err;
-        const nlohmann::json* templ = _runtime.TemplateData(t.get<std::string>(), err);
-        if (!templ) throw BuildError(file + ": " + err);
+        auto found = _runtime.TemplateData(t.get<std::string>());
+        if (!found) throw BuildError(file + ": " + found.error());
+        const nlohmann::json* templ = found.value();
         // The template's own references are relative to its root; this entry's overrides are not.
         e = &BuildEntity(*templ, scene, parent, nullptr, true, Assets::TemplatePath(t.get<std::string>()), pending,
                          depth + 1);
@@ -161,20 +161,18 @@ void SceneBuilder::FillFields(std::vector<Pending>& pending, Scene& scene) {
             Log::Warning(Where(p.file, &p.component->entity()) + ": " + p.component->TypeName() + ": " + name);
 }
 
-std::unique_ptr<Scene> SceneBuilder::BuildScene(const std::string& name, int buildIndex, std::string& error) {
+Result<std::unique_ptr<Scene>> SceneBuilder::BuildScene(const std::string& name, int buildIndex) {
     std::string file = Assets::ScenePath(name);
     auto text = Assets::ReadFile(file);
-    if (!text) {
-        error = file + ": cannot be read";
-        return nullptr;
-    }
+    if (!text) return Failure{file + ": cannot be read"};
+    std::string error;
     auto data = OutsideJson::Parse(*text, file, error);
-    if (!data) return nullptr;
-    return BuildScene(*data, name, buildIndex, file, error);
+    if (!data) return Failure{error};
+    return BuildScene(*data, name, buildIndex, file);
 }
 
-std::unique_ptr<Scene> SceneBuilder::BuildScene(const nlohmann::json& data, const std::string& name, int buildIndex,
-                                                const std::string& file, std::string& error) {
+Result<std::unique_ptr<Scene>> SceneBuilder::BuildScene(const nlohmann::json& data, const std::string& name,
+                                                        int buildIndex, const std::string& file) {
     auto scene = std::make_unique<Scene>(name, buildIndex);
     try {
         auto entities = data.find("entities");
@@ -184,15 +182,15 @@ std::unique_ptr<Scene> SceneBuilder::BuildScene(const nlohmann::json& data, cons
         for (const auto& e : *entities) BuildEntity(e, *scene, nullptr, nullptr, false, file, pending, 0);
         FillFields(pending, *scene);
     } catch (const BuildError& e) {
-        error = e.what();
-        return nullptr;
+        return Failure{e.what()};
     }
     return scene;
 }
 
-Entity* SceneBuilder::BuildTemplate(const std::string& name, Scene& scene, std::string& error) {
-    const nlohmann::json* data = _runtime.TemplateData(name, error);
-    if (!data) return nullptr;
+Result<Entity*> SceneBuilder::BuildTemplate(const std::string& name, Scene& scene) {
+    auto found = _runtime.TemplateData(name);
+    if (!found) return Failure{found.error()};
+    const nlohmann::json* data = found.value();
     // Built into a scratch scene first so a failure leaves `scene` untouched.
     Scene scratch(scene.name(), scene.buildIndex());
     Entity* root = nullptr;
@@ -201,8 +199,7 @@ Entity* SceneBuilder::BuildTemplate(const std::string& name, Scene& scene, std::
         root = &BuildEntity(*data, scratch, nullptr, nullptr, true, Assets::TemplatePath(name), pending, 0);
         FillFields(pending, scratch);
     } catch (const BuildError& e) {
-        error = e.what();
-        return nullptr;
+        return Failure{e.what()};
     }
     while (!scratch.entities().empty()) scene.Add(scratch.Remove(*scratch.entities().front()));
     return root;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Result.h"
 #include "engine/core/Scene.h"
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -14,13 +15,13 @@ class SceneBuilder {
 public:
     explicit SceneBuilder(Runtime& runtime) : _runtime(runtime) {}
 
-    // Builds assets/scenes/<name>.json. Returns nullptr and sets `error` on failure.
-    std::unique_ptr<Scene> BuildScene(const std::string& name, int buildIndex, std::string& error);
+    // Builds assets/scenes/<name>.json.
+    Result<std::unique_ptr<Scene>> BuildScene(const std::string& name, int buildIndex);
     // Builds a scene from data already in memory; `file` names it in errors.
-    std::unique_ptr<Scene> BuildScene(const nlohmann::json& data, const std::string& name, int buildIndex,
-                                      const std::string& file, std::string& error);
-    // Builds one template's tree into `scene`. Returns its root, or nullptr with `error`.
-    Entity* BuildTemplate(const std::string& name, Scene& scene, std::string& error);
+    Result<std::unique_ptr<Scene>> BuildScene(const nlohmann::json& data, const std::string& name, int buildIndex,
+                                              const std::string& file);
+    // Builds one template's tree into `scene` and gives its root.
+    Result<Entity*> BuildTemplate(const std::string& name, Scene& scene);
 
 private:
     struct Pending;

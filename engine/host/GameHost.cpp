@@ -31,9 +31,9 @@ Result<void> GameHost::LoadFirstScene(int buildIndex) {
 
 Result<void> GameHost::LoadFirstScene(const std::string& name) {
     const auto& list = _runtime.buildList();
-    if (std::find(list.begin(), list.end(), name) == list.end() || !_runtime.LoadScene(name))
+    if (std::find(list.begin(), list.end(), name) == list.end())
         return Failure{"the scene '" + name + "' is not in the build list"};
-    return {};
+    return _runtime.LoadScene(name);
 }
 
 Result<void> GameHost::Frame() {

@@ -183,7 +183,8 @@ void HttpRequest::Pump() {
         if (!s) continue;
         long code = 0;
         curl_easy_getinfo(m->easy_handle, CURLINFO_RESPONSE_CODE, &code);
-        s->status = int(code);
+        // A reply without a real status line leaves curl a stray number; that is no status.
+        s->status = code >= 100 && code <= 999 ? int(code) : 0;
         CURLcode result = m->data.result;
         if (s->tooLarge) s->error = "Response too large";
         else if (result != CURLE_OK) s->error = s->errorBuffer[0] ? s->errorBuffer : curl_easy_strerror(result);

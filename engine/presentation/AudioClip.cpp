@@ -1,5 +1,7 @@
 #include "engine/presentation/AudioClip.h"
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,6 +58,8 @@ std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& b) {
         if (flt) {
             uint32_t u = U32(p);
             std::memcpy(&v, &u, 4);
+            // Float data may hold anything; a sound source takes only -1..1.
+            v = std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
         } else if (bits == 8) {
             v = (float(p[0]) - 128.0f) / 128.0f;
         } else if (bits == 16) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
@@ -32,6 +33,22 @@ void Texture2D::SetPixel(int x, int y, uint32_t rgba) {
     p[3] = uint8_t(rgba);
 }
 
+namespace {
+
+// The decoder reserves memory for a chunk's declared length before it reads the chunk, so a few
+// bytes that declare a huge chunk would cost gigabytes: every chunk must lie within the file.
+bool PngChunksFit(const std::vector<uint8_t>& b) {
+    for (size_t pos = 8; pos + 8 <= b.size();) {
+        uint64_t length = uint64_t(b[pos]) << 24 | uint64_t(b[pos + 1]) << 16 | uint64_t(b[pos + 2]) << 8 | b[pos + 3];
+        if (length + 12 > b.size() - pos) return false;
+        if (std::memcmp(&b[pos + 4], "IEND", 4) == 0) return true;
+        pos += 12 + size_t(length);
+    }
+    return true;
+}
+
+} // namespace
+
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return false;
     int w = 0, h = 0, channels = 0;
@@ -48,6 +65,10 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     bool png = bytes.size() >= sizeof pngSignature && std::equal(pngSignature, pngSignature + 8, bytes.begin());
     int64_t bytesPerSample = stbi_is_16_bit_from_memory(bytes.data(), int(bytes.size())) ? 2 : 1;
     int64_t raw = int64_t(h) * (1 + int64_t(w) * channels * bytesPerSample);
+    if (png && !PngChunksFit(bytes)) {
+        Log::Warning("picture refused: a PNG chunk claims more bytes than the file holds");
+        return false;
+    }
     if (png && raw > int64_t(bytes.size()) * kMaxDeflateRatio) {
         Log::Warning("picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused: its " +
                      std::to_string(bytes.size()) + " bytes cannot hold that many");

@@ -37,8 +37,8 @@ public:
     }
     // Runs frames until `seconds` of real (unscaled) time have passed.
     void Step(float seconds);
-    // Loads a scene of the build list at once; the error text, empty when it loaded.
-    std::string Load(const std::string& scene) { return runtime.LoadSceneNow(scene); }
+    // Loads a scene at once.
+    Result<void> Load(const std::string& scene) { return runtime.LoadSceneNow(scene); }
 
     // Adds a frame system that the harness owns (physics, HTTP).
     template <class S, class... Args>

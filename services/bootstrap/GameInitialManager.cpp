@@ -20,7 +20,6 @@ void GameInitialManager::Fields(engine::FieldVisitor& f) {
 
 GameInitialManager* GameInitialManager::Current() {
     if (singleton) return singleton.Get();
-    if (!engine::Runtime::TryCurrent()) return nullptr;
     return engine::FindObjectOfType<GameInitialManager>();
 }
 

@@ -1,4 +1,5 @@
 #include "services/utils/FileUtilities.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -38,10 +39,11 @@ std::optional<std::string> Write(std::span<const uint8_t> bytes, const std::stri
 std::string FileUtilities::ENCYPT_GAME_KEY() {
     auto text = engine::Assets::ReadText(encodeKeySetting);
     if (!text) return {};
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) return {};
-    auto it = json.find("key");
-    return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+    std::string error;
+    auto json = engine::OutsideJson::Parse(*text, encodeKeySetting, error);
+    if (!json || !json->is_object()) return {};
+    auto it = json->find("key");
+    return it != json->end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 std::string FileUtilities::GetWritableFolder() { return engine::Application::persistentDataPath(); }

@@ -18,7 +18,7 @@ T& FindOrCreate(engine::Ref<T>& stored) {
     if (T* live = stored.Get()) return *live;
     T* found = engine::FindObjectOfType<T>();
     if (!found) {
-        engine::Entity& e = engine::Runtime::Current().CreateEntity("[@" + ShortTypeName(typeid(T)) + "]");
+        engine::Entity& e = engine::CreateEntity("[@" + ShortTypeName(typeid(T)) + "]");
         found = &e.AddComponent<T>();
     }
     stored = found;

@@ -24,6 +24,11 @@ expect 0 '{"key":"Diamonds","type":"int","value":25}' -- prefs get Diamonds --js
 expect 1 "" -- prefs get Nothing
 expect 1 "" -- prefs set Diamonds lots
 expect 0 '{"Diamonds":{"type":"int","value":25},"_timer":{"type":"string","value":"Standby"}}' -- prefs list --json
+# Floats the store could not give back, and bytes that are no UTF-8: refused, or shown replaced.
+expect 1 "" -- prefs set Ratio nan --type float
+expect 1 "" -- prefs set Ratio inf --type float
+expect 0 "" -- prefs set Odd $'a\xffb' --type string
+expect 0 $'{"key":"Odd","type":"string","value":"a\xef\xbf\xbdb"}' -- prefs get Odd --json
 
 # The encoding helpers, against the openssl command line.
 key=0123456789abcdefXYZ  # longer than 16 bytes: the first 16 are the key and the IV

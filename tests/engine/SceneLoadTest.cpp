@@ -65,7 +65,7 @@ struct SceneFixture : ::testing::Test {
 
 TEST_F(SceneFixture, FieldsAndReferencesComeFromTheData) {
     engine::testing::Harness h;
-    ASSERT_EQ(h.Load("First"), "");
+    ASSERT_EQ(h.Load("First").error(), "");
     Entity* a = h.runtime.FindEntity("A");
     ASSERT_TRUE(a);
     auto* s = a->GetComponent<Spinner>();
@@ -95,13 +95,23 @@ TEST_F(SceneFixture, FieldsAndReferencesComeFromTheData) {
 
 TEST_F(SceneFixture, InstantiatedTemplatesTakeTheirPose) {
     engine::testing::Harness h;
-    ASSERT_EQ(h.Load("First"), "");
-    Entity* e = h.runtime.Instantiate(TemplateRef{"Pin"}, {0, 0, -4}, Mathf::Euler({0, 90, 0}));
-    ASSERT_TRUE(e);
+    ASSERT_EQ(h.Load("First").error(), "");
+    auto made = h.runtime.Instantiate(TemplateRef{"Pin"}, {0, 0, -4}, Mathf::Euler({0, 90, 0}));
+    ASSERT_TRUE(made.ok()) << made.error();
+    Entity* e = made.value();
     EXPECT_EQ(e->transform().position(), glm::vec3(0, 0, -4));
     EXPECT_NEAR(e->transform().Find("Head")->position().y, 1, 1e-5);
-    EXPECT_EQ(h.runtime.Instantiate(TemplateRef{"Missing"}), nullptr);
-    EXPECT_TRUE(h.LogContains("Missing"));
+    EXPECT_NEAR(e->transform().eulerAngles().y, 90, 1e-3);
+
+    // Without a rotation the template keeps the one its own data gives.
+    assets.Template("Tilted", R"({"name": "Tilted", "rotation": [0, 0, 30]})");
+    auto tilted = h.runtime.Instantiate(TemplateRef{"Tilted"}, {1, 0, 0});
+    ASSERT_TRUE(tilted.ok()) << tilted.error();
+    EXPECT_NEAR(tilted.value()->transform().eulerAngles().z, 30, 1e-3);
+
+    auto missing = h.runtime.Instantiate(TemplateRef{"Missing"}, {0, 0, 0});
+    EXPECT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("Missing"), std::string::npos) << missing.error();
 }
 
 TEST_F(SceneFixture, LoadsApplyNextFrameAndKeptEntitiesSurvive) {
@@ -112,7 +122,7 @@ TEST_F(SceneFixture, LoadsApplyNextFrameAndKeptEntitiesSurvive) {
         ++loads;
         lastName = s.name();
     });
-    ASSERT_EQ(h.Load("First"), "");
+    ASSERT_EQ(h.Load("First").error(), "");
     Ref<Entity> keep(h.runtime.FindEntity("Keep"));
     Ref<Entity> a(h.runtime.FindEntity("A"));
     ASSERT_TRUE(h.runtime.LoadScene(1));
@@ -157,8 +167,8 @@ TEST_F(SceneFixture, BadDataFailsWithFileEntityAndField) {
     for (const Case& c : cases) {
         assets.Scene("Bad", c.scene);
         engine::testing::Harness h;
-        ASSERT_EQ(h.Load("First"), "");
-        std::string error = h.Load("Bad");
+        ASSERT_EQ(h.Load("First").error(), "");
+        std::string error = h.Load("Bad").error();
         for (const std::string& part : c.expected) EXPECT_NE(error.find(part), std::string::npos) << c.what << ": " << error;
         EXPECT_TRUE(h.runtime.FindEntity("A")) << c.what << ": a failed load leaves the scene as it was";
     }
@@ -168,10 +178,10 @@ TEST_F(SceneFixture, AComponentMayStartDisabled) {
     assets.Scene("Off", R"({"entities": [{"name": "X", "components": [{"type": "Spinner", "enabled": false}]},
         {"name": "Y", "components": [{"type": "Spinner", "enabled": "no"}]}]})");
     engine::testing::Harness h;
-    std::string error = h.Load("Off");
+    std::string error = h.Load("Off").error();
     EXPECT_NE(error.find("entity 'Y'"), std::string::npos) << error;
     assets.Scene("Off", R"({"entities": [{"name": "X", "components": [{"type": "Spinner", "enabled": false}]}]})");
-    ASSERT_EQ(h.Load("Off"), "");
+    ASSERT_EQ(h.Load("Off").error(), "");
     auto* s = h.runtime.FindEntity("X")->GetComponent<Spinner>();
     EXPECT_FALSE(s->enabled());
     h.Frame();

@@ -39,7 +39,7 @@ TEST(Declarations, EverySceneAndTemplateNamesOnlyDeclaredFieldsAndMethods) {
         SCOPED_TRACE(scene);
         engine::testing::Harness h;
         h.AddSystem<engine::PhysicsWorld>();
-        EXPECT_EQ(h.Load(scene), "");
+        EXPECT_EQ(h.Load(scene).error(), "");
         ExpectNothingUndeclared(h);
     }
     auto templates = AssetNames("templates");
@@ -48,7 +48,8 @@ TEST(Declarations, EverySceneAndTemplateNamesOnlyDeclaredFieldsAndMethods) {
         SCOPED_TRACE(name);
         engine::testing::Harness h;
         h.AddSystem<engine::PhysicsWorld>();
-        EXPECT_NE(h.runtime.Instantiate(engine::TemplateRef{name}), nullptr);
+        auto made = h.runtime.Instantiate(engine::TemplateRef{name}, {0, 0, 0});
+        EXPECT_TRUE(made.ok()) << made.error();
         ExpectNothingUndeclared(h);
     }
 }

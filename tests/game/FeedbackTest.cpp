@@ -80,7 +80,7 @@ TEST(Effects, RemoveThemselvesAfterTheirLifetime) {
         SCOPED_TRACE(name);
         MatchFixture match;
         match.Frames(1);
-        engine::Entity* effect = engine::Instantiate(engine::TemplateRef{name}, {0, 0.5f, 0}, glm::quat(1, 0, 0, 0));
+        engine::Entity* effect = engine::Instantiate(engine::TemplateRef{name}, {0, 0.5f, 0}, glm::quat(1, 0, 0, 0)).value();
         ASSERT_NE(effect, nullptr);
         auto* life = effect->GetComponent<Lifetime>();
         ASSERT_NE(life, nullptr);
@@ -94,8 +94,8 @@ TEST(Effects, RemoveThemselvesAfterTheirLifetime) {
 TEST(Effects, PiecesFlyApartAndTheLabelRisesFacingTheCamera) {
     MatchFixture match;
     match.Frames(1);
-    engine::Entity* racket = engine::Instantiate(engine::TemplateRef{"BrokenRacket"}, {0, 1, 0}, glm::quat(1, 0, 0, 0));
-    engine::Entity* label = engine::Instantiate(engine::TemplateRef{"WrongSideEffect"}, {1, 0, 3}, glm::quat(1, 0, 0, 0));
+    engine::Entity* racket = engine::Instantiate(engine::TemplateRef{"BrokenRacket"}, {0, 1, 0}, glm::quat(1, 0, 0, 0)).value();
+    engine::Entity* label = engine::Instantiate(engine::TemplateRef{"WrongSideEffect"}, {1, 0, 3}, glm::quat(1, 0, 0, 0)).value();
     ASSERT_TRUE(racket && label);
     match.Frames(1);
     std::vector<glm::vec3> pushes;

@@ -41,7 +41,7 @@ MatchFixture::MatchFixture(const std::string& scene, Prefs prefs, uint64_t seed)
         return name == "Dance scene";
     });
     for (auto& [key, value] : prefs) engine::PlayerPrefs::SetInt(key, value);
-    loadError = harness.Load(scene);
+    loadError = harness.Load(scene).error();
     EXPECT_EQ(loadError, "");
 }
 

@@ -5,6 +5,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/presentation/Camera.h"
+#include "engine/presentation/Renderer.h"
 #include <SDL.h>
 
 namespace {
@@ -84,7 +87,8 @@ TEST(InterfaceView, AClickOnPauseInTheWindowPausesAndNeverReachesTheGame) {
     f.harness.host.SetInput(nullptr);
     engine::CanvasInput windowPointer(f.view.input());
     f.harness.host.SetInput(&windowPointer);
-    ASSERT_EQ(f.harness.Load("Match"), "");
+    auto loaded = f.harness.Load("Match");
+    ASSERT_TRUE(loaded) << loaded.error();
     f.harness.Frames(2);
     f.Find("Canvas/Game Panel")->SetActive(true);  // as after the first stroke
     engine::Entity* pause = f.Find("Canvas/Game Panel/Pause Button");
@@ -110,4 +114,43 @@ TEST(InterfaceView, AClickOnPauseInTheWindowPausesAndNeverReachesTheGame) {
     EXPECT_EQ(engine::Time::timeScale(), 0) << "the game is not paused";
     EXPECT_FALSE(gameSawPress);
     engine::Time::SetTimeScale(1);
+}
+
+TEST(InterfaceView, ARawImageShowsWhatItsCameraDrewIntoTheRenderTexture) {
+    RenderFixture f;
+    REQUIRE_VIEW(f);
+    auto& rt = f.harness.runtime;
+    auto target = std::make_shared<engine::RenderTexture>(128, 128);
+    // A second camera looks at an orange cube and draws into the texture only.
+    auto& eye = rt.CreateEntity("Model Camera");
+    eye.transform().SetPosition({100, 0, -3});
+    auto& cam = eye.AddComponent<engine::Camera>();
+    cam.targetTexture = target;
+    cam.backgroundColor = engine::Color(0.1f, 0.2f, 0.8f, 1);
+    auto& cube = rt.CreateEntity("Cube");
+    cube.transform().SetPosition({100, 0, 0});
+    auto material = std::make_shared<engine::Material>();
+    material->color = engine::Color(1, 0.55f, 0.1f, 1);
+    cube.AddComponent<engine::Renderer>().mesh = "cube";
+    cube.GetComponent<engine::Renderer>()->SetSharedMaterial(material);
+    // The main camera sees nothing but grey; the picture of the cube is on the interface.
+    auto& main = rt.CreateEntity("Main Camera");
+    main.tag = "MainCamera";
+    main.AddComponent<engine::Camera>().backgroundColor = engine::Color(0.5f, 0.5f, 0.5f, 1);
+    auto& shown = rt.CreateEntity("Portrait");
+    shown.transform().SetPosition({270, 480, 0});
+    auto& raw = shown.AddComponent<engine::RawImage>();
+    raw.size = {256, 256};
+    raw.texture = target;
+
+    auto picture = f.Picture();
+    // The cube fills the middle of the portrait, the texture's background its corners, and the
+    // main camera's grey lies outside it.
+    glm::vec3 middle = pixels::Median(*picture, f.ToPixel({270, 480}), 6);
+    glm::vec3 corner = pixels::Median(*picture, f.ToPixel({150, 600}), 3);
+    glm::vec3 outside = pixels::Median(*picture, f.ToPixel({60, 100}), 3);
+    EXPECT_GT(middle.r, middle.b + 0.3f) << "no orange cube in the portrait";
+    EXPECT_GT(corner.b, corner.r + 0.3f) << "no blue background in the portrait's corner";
+    EXPECT_NEAR(outside.r, 0.5f, 0.05f);
+    EXPECT_NEAR(outside.b, 0.5f, 0.05f);
 }

@@ -29,7 +29,8 @@ TEST(SceneView, EveryGameSceneDrawsAFullPicture) {
         SCOPED_TRACE(scene);
         RenderFixture f;
         REQUIRE_VIEW(f);
-        ASSERT_EQ(f.harness.Load(scene), "");
+        auto loaded = f.harness.Load(scene);
+        ASSERT_TRUE(loaded) << loaded.error();
         f.harness.Frames(10);
         auto picture = f.Picture();
         ASSERT_TRUE(picture);
@@ -52,7 +53,8 @@ TEST(SceneView, TheCourtShowsTheChosenColourScheme) {
         SCOPED_TRACE(seed);
         RenderFixture f(540, 960, seed);
         REQUIRE_VIEW(f);
-        ASSERT_EQ(f.harness.Load("Match"), "");
+        auto loaded = f.harness.Load("Match");
+        ASSERT_TRUE(loaded) << loaded.error();
         f.harness.Frames(3);
         f.Find("Canvas")->SetActive(false);  // the court itself, without the panels over it
         auto court = engine::Material::Load("Court");
@@ -79,8 +81,9 @@ TEST(SceneView, TheCourtShowsTheChosenColourScheme) {
 TEST(SceneView, TheScoreLabelChangesAfterAPoint) {
     RenderFixture f;
     REQUIRE_VIEW(f);
-    ASSERT_EQ(f.harness.Load("Match"), "");
-    f.harness.Frames(3);
+    auto loaded = f.harness.Load("Match");
+    ASSERT_TRUE(loaded) << loaded.error();
+    f.harness.Frames(60);  // the opening fade has cleared, so only the digits differ
     engine::Entity* label = f.Find("Canvas/Score Texts/Player Points");
     engine::Entity* other = f.Find("Canvas/Score Texts/Opponent Points");
     ASSERT_TRUE(label && other);

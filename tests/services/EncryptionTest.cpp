@@ -206,5 +206,6 @@ TEST(Encryption, Base64MatchesTheStandardVectors) {
         auto back = Encryption::FromBase64(encoded);
         ASSERT_TRUE(back) << encoded;
         EXPECT_EQ(std::string(back->begin(), back->end()), p);
-    }
+    }    // One text per byte string: the bits the padding leaves unused must be clear.
+    for (const char* noncanonical : {"Zh==", "Zm9=", "Ss8GbVG="}) EXPECT_FALSE(Encryption::FromBase64(noncanonical)) << noncanonical;
 }

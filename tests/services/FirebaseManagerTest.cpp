@@ -114,6 +114,23 @@ TEST(FirebaseManager, FetchOutcomes) {
     }
 }
 
+TEST(FirebaseManager, AThrottleFigureOutOfRangeEndsWithinAYear) {
+    // Hand-written figures: far too long for any clock, the largest double, negative.
+    for (const char* seconds : {"1e300", "1.7e308", "-5"}) {
+        SCOPED_TRACE(seconds);
+        ClientFixture f(false, false, true);
+        engine::sdk::SdkSettings::Set(nlohmann::json::parse(std::string(R"({"remoteConfig": {"fetch": "throttled", "throttleSeconds": )") +
+                                                            seconds + "}}"));
+        auto before = RemoteConfig::Clock::now();
+        f.client->Init();
+        f.Settle();
+        EXPECT_TRUE(f.Logged("RemoteConfig Fetch throttled until "));
+        auto end = RemoteConfig::Info().throttledEndTime;
+        EXPECT_GE(end, before);
+        EXPECT_LE(end, RemoteConfig::Clock::now() + std::chrono::hours(24 * 366));
+    }
+}
+
 TEST(FirebaseManager, TypedReadsFallBackToDefaults) {
     ClientFixture f(false, false, false);
     RemoteConfig::SetDefaults({{"count", int32_t(1)}, {"delay", 2.5}, {"flag", true}, {"text", std::string("t")}});

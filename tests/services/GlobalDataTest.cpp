@@ -45,8 +45,8 @@ struct GlobalDataScenes : ::testing::Test {
 TEST_F(GlobalDataScenes, TheFirstEntityOfANameSurvivesAndLaterOnesAreDestroyed) {
     engine::testing::Harness h;
     h.runtime.SetBuildList({"First", "Second"});
-    ASSERT_EQ(h.Load("First"), "");
-    ASSERT_EQ(h.Load("Second"), "");
+    ASSERT_EQ(h.Load("First").error(), "");
+    ASSERT_EQ(h.Load("Second").error(), "");
     h.Frame();
     auto keepers = Named(h.runtime, "Keeper");
     ASSERT_EQ(keepers.size(), 1u);
@@ -59,7 +59,7 @@ TEST_F(GlobalDataScenes, ADestroyedKeeperFreesItsName) {
     {
         engine::testing::Harness first;
         first.runtime.SetBuildList({"First"});
-        ASSERT_EQ(first.Load("First"), "");
+        ASSERT_EQ(first.Load("First").error(), "");
     }
     // A new runtime (or a keeper destroyed by hand) must not forbid the name for good.
     engine::testing::Harness h;

@@ -50,7 +50,7 @@ TEST(StartUp, RunsFromTheMatchSceneAndWritesNoKeyAnywhere) {
                                    .dump();
     engine::Assets::OverrideText("BuildSetting.json", settings);
 
-    ASSERT_EQ(f.h.Load("Match"), "");
+    ASSERT_EQ(f.h.Load("Match").error(), "");
     f.h.Step(0.5f);
     engine::sdk::PushMessaging::Inject("sender", engine::sdk::PushMessaging::Message{{{"t", "b"}}, "", {}});
     f.Settle();
@@ -87,10 +87,10 @@ TEST(StartUp, TheServicesStartOnceAndSurviveReloads) {
     ServicesOnlyAssets assets(f.dataDir + "/assets");
     engine::Assets::OverrideText("BuildSetting.json", engine::Assets::Path("../BuildSetting.json"));
     std::ofstream(f.dataDir + "/BuildSetting.json") << R"({"appsflyer_dev_key": "k"})";
-    ASSERT_EQ(f.h.Load("Match"), "");
+    ASSERT_EQ(f.h.Load("Match").error(), "");
     f.h.Step(0.3f);
     f.Settle();
-    ASSERT_EQ(f.h.Load("Match"), "");
+    ASSERT_EQ(f.h.Load("Match").error(), "");
     f.h.Step(0.3f);
     f.Settle();
     int services = 0;

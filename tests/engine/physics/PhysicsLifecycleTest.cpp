@@ -132,7 +132,7 @@ TEST(PhysicsLifecycleTest, TypesLoadFromSceneData) {
     engine::testing::Harness h;
     h.AddSystem<PhysicsWorld>();
     h.runtime.SetBuildList({"Court"});
-    ASSERT_EQ(h.Load("Court"), "");
+    ASSERT_EQ(h.Load("Court").error(), "");
     Entity* ball = h.runtime.FindEntity("Ball");
     ASSERT_TRUE(ball);
     EXPECT_EQ(ball->GetComponent<SphereCollider>()->radius, 0.12f);

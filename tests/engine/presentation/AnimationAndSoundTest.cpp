@@ -125,6 +125,11 @@ TEST(AudioClip, DecodesWavSampleFormats) {
         {"24-bit", Wav(1, 1, 48000, 24, std::string("\x00\x00\xC0", 3)), 1, 1, -0.5f},
         {"float", Wav(3, 1, 22050, 32, std::string("\x00\x00\x80\x3E", 4)), 1, 1, 0.25f},
         {"odd byte left over", Wav(1, 1, 8000, 16, std::string("\x00\x40\x01", 3)), 1, 1, 0.5f},
+        // Float data holds whatever was written; a source gets -1..1 and silence for no number.
+        {"float above one", Wav(3, 1, 22050, 32, std::string("\x00\x00\x00\x40", 4)), 1, 1, 1.0f},
+        {"float below minus one", Wav(3, 1, 22050, 32, std::string("\x00\x00\x00\xC1", 4)), 1, 1, -1.0f},
+        {"float not a number", Wav(3, 1, 22050, 32, std::string("\x00\x00\xFF\xFF", 4)), 1, 1, 0.0f},
+        {"float infinite", Wav(3, 1, 22050, 32, std::string("\x00\x00\x80\x7F", 4)), 1, 1, 1.0f},
     };
     for (auto& c : cases) {
         auto clip = AudioClip::Decode(c.bytes);

@@ -190,14 +190,15 @@ TEST(Texture2D, PngRoundTripAndSpritesShareTheTexture) {
 
 namespace {
 
-// A PNG whose header claims `width` x `height` RGBA pixels and whose data is a few bytes.
-std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
+// A PNG whose header claims `width` x `height` RGBA pixels and whose data is a few bytes; its
+// data chunk may claim a length of its own.
+std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height, uint32_t idatLength = 0) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     auto be32 = [&](uint32_t v) {
         for (int shift : {24, 16, 8, 0}) png.push_back(uint8_t(v >> shift));
     };
-    auto chunk = [&](const char* type, std::vector<uint8_t> data) {
-        be32(uint32_t(data.size()));
+    auto chunk = [&](const char* type, std::vector<uint8_t> data, uint32_t length = 0) {
+        be32(length ? length : uint32_t(data.size()));
         png.insert(png.end(), type, type + 4);
         png.insert(png.end(), data.begin(), data.end());
         be32(0);  // the decoder does not check the checksum
@@ -207,7 +208,7 @@ std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
         for (int shift : {24, 16, 8, 0}) header.push_back(uint8_t(v >> shift));
     header.insert(header.end(), {8, 6, 0, 0, 0});
     chunk("IHDR", header);
-    chunk("IDAT", {0x78, 0x9c, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+    chunk("IDAT", {0x78, 0x9c, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01}, idatLength);
     chunk("IEND", {});
     return png;
 }
@@ -218,10 +219,13 @@ TEST(Texture2D, APictureIsRefusedOnItsHeaderWhenItPromisesTooMuch) {
     struct Case {
         uint32_t width, height;
         std::string why;
+        uint32_t idatLength = 0;
     };
     const Case cases[] = {
         {8192, 8192, "more than " + std::to_string(Texture2D::kMaxPixels) + " pixels"},
         {4096, 4096, "bytes cannot hold that many"},  // within the pixel limit, but from 70 bytes
+        // A small picture whose data chunk claims a gigabyte: the decoder would reserve it.
+        {4, 3, "a PNG chunk claims more bytes than the file holds", 0x4441002e},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -230,7 +234,7 @@ TEST(Texture2D, APictureIsRefusedOnItsHeaderWhenItPromisesTooMuch) {
             if (type == LogType::Warning) warnings.push_back(text);
         });
         Texture2D t(2, 2);
-        EXPECT_FALSE(t.LoadImage(PngClaiming(c.width, c.height)));
+        EXPECT_FALSE(t.LoadImage(PngClaiming(c.width, c.height, c.idatLength)));
         Log::RemoveHook(hook);
         EXPECT_EQ(t.width(), 2);
         ASSERT_EQ(warnings.size(), 1u);

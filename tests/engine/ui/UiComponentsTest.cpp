@@ -106,7 +106,7 @@ TEST(Button, ALoadedActionNamingAMethodNoTargetBindsIsWarnedAbout) {
             {"target": "Shop", "component": "TestOther", "method": "Unlock"},
             {"target": "Shop", "method": "Fly"}]}]}]})");
     engine::testing::Harness h;
-    ASSERT_EQ(h.Load("Shop"), "");
+    ASSERT_EQ(h.Load("Shop").error(), "");
     // TestMenu binds Unlock, TestOther does not; nothing binds Fly.
     EXPECT_EQ(h.LogCount("entity 'Buy': Button: no behaviour of 'Shop' binds the method 'Unlock'"), 1);
     EXPECT_EQ(h.LogCount("entity 'Buy': Button: no behaviour of 'Shop' binds the method 'Fly'"), 1);

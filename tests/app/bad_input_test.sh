@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Bad input for every command, given as a new user gives it. Each refusal is the expected exit
+# status (1: the input cannot be used, 2: the command line is wrong), exactly one line on
+# standard error, and never a signal. Then what must not be refused, and what must not leak.
+set -uo pipefail
+tennis=$(realpath "$1")
+source_dir=$2
+data=$(mktemp -d)
+trap 'chmod -R u+rwX "$data" 2>/dev/null; rm -rf "$data"' EXIT
+chmod 755 "$data"  # another user may look in, for the checks that run as one
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+sample="$source_dir/assets/streaming/Content_Sample.bin"
+mkdir -p "$data/dir" "$data/records/sdk/analytics.jsonl" "$data/corrupt"
+: > "$data/empty"
+printf 'MThd' > "$data/short.mid"
+printf '{"appsflyer_dev_key": [' > "$data/bad.json"
+echo '[1, 2]' > "$data/array.json"
+echo 'not a folder' > "$data/afile"
+head -c 4096 /dev/urandom > "$data/corrupt/prefs.sqlite"
+
+# refused WANT_RC ARGS...: the call exits WANT_RC with one line on standard error. Without a
+# --data-dir of its own it gets a scratch one, never the user's.
+refused() {
+  local want_rc=$1; shift
+  local args=("$@")
+  [ "${args[0]}" = "--data-dir" ] || args=(--data-dir "$data/home" "${args[@]}")
+  local rc
+  timeout -s KILL 60 "$tennis" "${args[@]}" >"$data/stdout" 2>"$data/stderr"; rc=$?
+  local lines
+  lines=$(wc -l <"$data/stderr")
+  if [ "$rc" -ge 128 ]; then fail "tennis ${args[*]} ended by signal $((rc - 128))"
+  elif [ "$rc" != "$want_rc" ]; then fail "tennis ${args[*]} exited $rc, not $want_rc ($(head -c 300 "$data/stderr"))"
+  elif [ "$lines" != 1 ]; then fail "tennis ${args[*]} wrote $lines lines on standard error: $(head -c 300 "$data/stderr")"
+  fi
+}
+
+while IFS='|' read -r want line; do
+  [ -z "$want" ] || [ "${want:0:1}" = "#" ] && continue
+  eval "args=($line)"
+  refused "$want" "${args[@]}"
+done <<'TABLE'
+# play and sim: numbers must be finite and in range; a build-settings file must be usable
+2|play --seconds nan
+2|play --seconds -1
+2|play --seconds 1e308
+2|play --seconds ' 5'
+1|--build-settings "$data/missing.json" play --seconds 1
+1|--build-settings "$data/dir" play --seconds 1
+1|--build-settings "$data/empty" play --seconds 1
+1|--build-settings "$data/bad.json" play --seconds 1
+1|--build-settings "$data/array.json" play --seconds 1
+1|--build-settings /dev/zero play --seconds 1
+1|--build-settings "$data/bad.json" sim --matches 1
+1|--build-settings "$data/bad.json" console help
+2|sim --skill nan
+2|sim --skill 2
+2|sim --matches 0
+2|sim --matches ' 5'
+2|console --run-seconds nan help
+# the preference store: values are checked before writing; a store that cannot be used fails
+1|prefs set Diamonds ' 5'
+1|prefs set Diamonds '5 '
+1|prefs set Diamonds 99999999999
+1|prefs set ratio nan --type float
+1|prefs set ratio inf --type float
+1|prefs set ratio 1e39 --type float
+1|--data-dir "$data/afile" prefs set Diamonds 1
+1|--data-dir "$data/afile" prefs get Diamonds
+1|--data-dir "$data/afile" prefs list
+1|--data-dir "$data/corrupt" prefs set Diamonds 1
+1|--data-dir "$data/corrupt" prefs list --json
+# content: a directory, a missing, empty, truncated or endless file, an unusable destination
+1|midi dump "$data/dir"
+1|midi dump "$data/missing.mid"
+1|midi dump "$data/empty"
+1|midi dump "$data/short.mid"
+1|midi dump /dev/zero
+1|midi bench "$data/dir"
+1|midi bench /dev/zero
+2|midi bench --repeat 0 "$data/short.mid"
+2|midi bench --repeat nan "$data/short.mid"
+1|notes "$data/dir" --difficulty Easy
+1|notes "$data/empty" --difficulty Easy
+1|notes /dev/zero --difficulty Easy
+1|notes "$data/dir" --encrypted --difficulty Easy
+1|notes "$data/short.mid" --difficulty Hardest
+1|content encrypt "$data/dir" "$data/out.bin"
+1|content encrypt "$data/missing.mid" "$data/out.bin"
+1|content decrypt "$data/empty" "$data/out.mid"
+1|content decrypt /dev/zero "$data/out.mid"
+1|content decrypt "$sample" "$data/dir"
+1|content decrypt "$sample" "$data/no/such/folder/out.mid"
+# the stand-ins' records and the encoding helpers
+1|--data-dir "$data/records" analytics
+1|--data-dir "$data/records" analytics --json
+1|crypt decrypt --key k 'not base64!'
+1|crypt decrypt-checksum --key k 'not base64!'
+2|crypt encrypt 'no key'
+2|prefs frobnicate
+TABLE
+
+# What runs as another user: a file that cannot be read, a folder and a store that cannot be
+# written. As root, permissions do not hold, so these run as nobody where that is possible.
+as_user() { "$@"; }
+if [ "$(id -u)" = 0 ]; then
+  if setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+    as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+  else
+    as_user() { return 99; }
+  fi
+fi
+if as_user true; then
+  mkdir -p "$data/locked" && cp "$sample" "$data/locked/sample.bin" && chmod 000 "$data/locked/sample.bin"
+  mkdir -p "$data/readonly-folder" && chmod 555 "$data/readonly-folder"
+  "$tennis" --data-dir "$data/ro" prefs set Diamonds 25 || fail "prefs set failed"
+  chmod -R a+rX,a-w "$data/ro"
+  for line in \
+    "midi dump $data/locked/sample.bin" \
+    "content decrypt $data/locked/sample.bin $data/out.mid" \
+    "content decrypt $sample $data/readonly-folder/out.mid" \
+    "prefs set Diamonds 30"; do
+    as_user "$tennis" --data-dir "$data/ro" $line >/dev/null 2>"$data/stderr"; rc=$?
+    [ "$rc" = 1 ] && [ "$(wc -l <"$data/stderr")" = 1 ] ||
+      fail "as another user, tennis $line exited $rc with: $(cat "$data/stderr")"
+  done
+  out=$(as_user "$tennis" --data-dir "$data/ro" prefs get Diamonds 2>"$data/stderr") ||
+    fail "a read-only store cannot be read: $(cat "$data/stderr")"
+  [ "$out" = 25 ] || fail "a read-only store gives '$out' for Diamonds, not 25"
+fi
+
+# What must not be refused.
+out=$("$tennis" --data-dir "$data/home" crypt decode "never encoded" 2>/dev/null); rc=$?
+[ "$rc" = 0 ] && [ "$out" = "never encoded" ] || fail "crypt decode of a plain text exited $rc with '$out'"
+# A command stands only where a command stands: here "sim" is the data folder's name.
+(cd "$data" && timeout -s KILL 60 "$tennis" --data-dir sim --seconds 0.2 >"$data/stdout" 2>/dev/null) ||
+  fail "tennis --data-dir sim --seconds 0.2 failed"
+[ -f "$data/sim/tennis.log" ] || fail "tennis --data-dir sim did not use the folder sim"
+grep -q "game time" "$data/stdout" && fail "tennis --data-dir sim ran the simulator"
+# Stored texts with bytes that are not UTF-8 or are control characters.
+"$tennis" --data-dir "$data/texts" prefs set name "$(printf 'a\xffb')" --type string --json >"$data/stdout" ||
+  fail "set --json of a text that is not UTF-8 failed"
+"$tennis" --data-dir "$data/texts" prefs set "$(printf 'two\nlines')" "$(printf 'tab\there\033[2J')" --type string ||
+  fail "set of a text with control characters failed"
+"$tennis" --data-dir "$data/texts" prefs set ratio 0.5 --type float || fail "set of a float failed"
+"$tennis" --data-dir "$data/texts" prefs list --json | python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+assert d["name"]["value"] == "a\ufffdb", d
+assert d["two\nlines"]["value"] == "tab\there\x1b[2J", d
+assert d["ratio"]["value"] == 0.5, d
+' || fail "prefs list --json does not replace invalid bytes or keep the rest"
+listing=$("$tennis" --data-dir "$data/texts" prefs list)
+[ "$(echo "$listing" | wc -l)" = 3 ] || fail "a key with a line break breaks the listing: $listing"
+echo "$listing" | grep -qF 'two\nlines (string) = tab\there\x1b[2J' || fail "control characters are not escaped: $listing"
+
+# The game goes on when its data folder cannot be used, and says once that progress is not kept.
+timeout -s KILL 60 "$tennis" --data-dir "$data/afile" play --seconds 0.3 >/dev/null 2>"$data/stderr"; rc=$?
+[ "$rc" = 0 ] || fail "play on a data folder that is a file exited $rc"
+[ "$(grep -c "progress will not be kept" "$data/stderr")" = 1 ] ||
+  fail "play on a data folder that is a file does not say once that progress is not kept"
+
+# JSON nested 100,000 deep in the stand-ins' settings and in a record line: a warning, and the
+# command goes on.
+mkdir -p "$data/deep/sdk" "$data/deep-records/sdk"
+deep=$(printf '%100000s' '' | tr ' ' '[')
+echo "$deep" >"$data/deep/sdk/settings.json"
+printf '{"call": "logEvent", "name": "first"}\n{"call": %s\n{"call": "logEvent", "name": "last"}\n' "$deep" \
+  >"$data/deep-records/sdk/analytics.jsonl"
+timeout -s KILL 60 "$tennis" --data-dir "$data/deep" play --seconds 0.2 >/dev/null 2>"$data/stderr"; rc=$?
+[ "$rc" = 0 ] || fail "play with deeply nested stand-in settings exited $rc"
+grep -q "settings.json: JSON nested deeper than" "$data/stderr" || fail "no warning for deeply nested settings"
+out=$(timeout -s KILL 60 "$tennis" --data-dir "$data/deep-records" analytics --json); rc=$?
+[ "$rc" = 0 ] || fail "analytics with a deeply nested record line exited $rc"
+echo "$out" | python3 -c '
+import json, sys
+names = [e["name"] for e in json.load(sys.stdin)["backends"]["firebase"]]
+assert names[0] == "first" and names[-1] == "last", names
+' || fail "analytics does not skip the deeply nested line alone: $out"
+
+# A stand-in told to wait for weeks does not hold the game: --seconds ends it, and so do
+# SIGINT and SIGTERM. (Generous watchdogs: these check that it ends, not how fast.)
+mkdir -p "$data/slow/sdk"
+echo '{"dependencies":{"delayMs":2000000000},"remoteConfig":{"delayMs":2000000000}}' >"$data/slow/sdk/settings.json"
+timeout -s KILL 60 "$tennis" --data-dir "$data/slow" play --seconds 0.5 >/dev/null 2>&1; rc=$?
+[ "$rc" = 0 ] || fail "play --seconds 0.5 with a waiting stand-in exited $rc"
+for sig in INT TERM; do
+  # timeout hands the signal on to the game, and kills it if it has not ended in time.
+  timeout -s KILL 30 "$tennis" --data-dir "$data/slow" play >/dev/null 2>&1 &
+  pid=$!
+  sleep 1
+  kill -"$sig" "$pid"
+  wait "$pid"; rc=$?
+  [ "$rc" = 0 ] || fail "play did not stop on SIG$sig (exit $rc)"
+done
+
+[ "$failures" = 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
+echo "all bad-input checks passed"
