@@ -8,6 +8,7 @@
 #include "engine/host/GameHost.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -64,12 +65,13 @@ void AddConsoleWindow(engine::Runtime& runtime) {
 
 void AddConsoleCommands(CLI::App& app, AppContext& ctx) {
     auto* cmd = app.add_subcommand("console", "Run developer-console commands in the headless game");
-    static ConsoleOptions options;
-    cmd->add_option("--run-seconds", options.runSeconds, "Game seconds to keep running after the commands")
+    auto opt = std::make_shared<ConsoleOptions>();  // lives as long as the command's callback
+    cmd->add_option("--run-seconds", opt->runSeconds, "Game seconds to keep running after the commands")
         ->check(FiniteRange(0, 86400));
-    cmd->add_flag("--log", options.log, "Then print every engine log line of the run");
-    cmd->add_option("command", options.commands, "Command lines, run in order")->required();
-    cmd->callback([&ctx] {
+    cmd->add_flag("--log", opt->log, "Then print every engine log line of the run");
+    cmd->add_option("command", opt->commands, "Command lines, run in order")->required();
+    cmd->callback([&ctx, opt] {
+        const ConsoleOptions& options = *opt;
         if (!UseBuildSettings(ctx, "console")) return void(ctx.exitCode = 1);
         engine::Application::Init(ctx.dataDir);
         RegisterAllTypes();

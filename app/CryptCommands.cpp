@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "services/utils/Encryption.h"
 #include "services/utils/FileUtilities.h"
+#include <memory>
 #include <cstdio>
 #include <iostream>
 
@@ -72,7 +73,7 @@ int Run(const std::string& command, const CryptArgs& a) {
 void AddCryptCommands(CLI::App& app, AppContext& ctx) {
     auto* crypt = app.add_subcommand("crypt", "Text encoding helpers: the saved-text encoding, AES with a key, MD5");
     crypt->require_subcommand(1);
-    static CryptArgs args;
+    auto args = std::make_shared<CryptArgs>();  // lives as long as the commands' callbacks
 
     struct Command {
         const char* name;
@@ -90,9 +91,9 @@ void AddCryptCommands(CLI::App& app, AppContext& ctx) {
     };
     for (const Command& c : commands) {
         auto* sub = crypt->add_subcommand(c.name, c.description);
-        if (c.keyed) sub->add_option("--key", args.key, "The key text (its first 16 bytes count)")->required();
-        sub->add_option("text", args.text, "The text")->required();
+        if (c.keyed) sub->add_option("--key", args->key, "The key text (its first 16 bytes count)")->required();
+        sub->add_option("text", args->text, "The text")->required();
         std::string name = c.name;
-        sub->callback([&ctx, name] { ctx.exitCode = Run(name, args); });
+        sub->callback([&ctx, name, args] { ctx.exitCode = Run(name, *args); });
     }
 }

@@ -14,6 +14,7 @@
 #endif
 #include <atomic>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 #include <chrono>
@@ -44,16 +45,23 @@ bool UseBuildSettings(const AppContext& ctx, const char* command) {
 namespace {
 
 #ifdef TENNIS_WITH_SIM
+struct SimOptions {
+    MatchSimulator::Options run;
+    bool json = false;
+};
+
 void AddSimCommand(CLI::App& app, AppContext& ctx) {
     auto* sim = app.add_subcommand("sim", "Headless play of whole matches by a bot that swipes like a player");
-    static MatchSimulator::Options options;
-    static bool json = false;
-    sim->add_option("--matches", options.matches, "Matches to play")->check(FiniteRange(1, 1e6));
-    sim->add_option("--seed", options.seed, "Seed of the game's generator and the bot's");
-    sim->add_option("--skill", options.skill, "The bot's skill, 0 to 1 (1 never misses)")->check(FiniteRange(0, 1));
-    sim->add_option("--level", options.level, "Start at this tournament level, unlocked for the run")->check(FiniteRange(0, 7));
-    sim->add_flag("--json", json, "One JSON document");
-    sim->callback([&ctx] {
+    // Lives as long as the command, which holds the callback.
+    auto opt = std::make_shared<SimOptions>();
+    sim->add_option("--matches", opt->run.matches, "Matches to play")->check(FiniteRange(1, 1e6));
+    sim->add_option("--seed", opt->run.seed, "Seed of the game's generator and the bot's");
+    sim->add_option("--skill", opt->run.skill, "The bot's skill, 0 to 1 (1 never misses)")->check(FiniteRange(0, 1));
+    sim->add_option("--level", opt->run.level, "Start at this tournament level, unlocked for the run")->check(FiniteRange(0, 7));
+    sim->add_flag("--json", opt->json, "One JSON document");
+    sim->callback([&ctx, opt] {
+        MatchSimulator::Options& options = opt->run;
+        const bool json = opt->json;
         if (!UseBuildSettings(ctx, "sim")) return void(ctx.exitCode = 1);
         options.dataDir = ctx.dataDir;
         RegisterAllTypes();
@@ -102,21 +110,28 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
     AddNotBuilt(app, ctx, "sim", "Headless play of whole matches by a bot");
 }
 #endif
+
+struct PlayOptions {
+    double seconds = 0;
+    bool headless = false;
+    int benchFrames = 0;
+    bool console = false;
+};
 } // namespace
 
 void AddPlayCommands(CLI::App& app, AppContext& ctx) {
     auto* play = app.add_subcommand("play", "The game");
-    static double seconds = 0;
-    static bool headless = false;
-    static int benchFrames = 0;
-    play->add_option("--seconds", seconds, "Stop after this many seconds (0: run until interrupted)")
+    auto opt = std::make_shared<PlayOptions>();  // lives as long as the command's callback
+    play->add_option("--seconds", opt->seconds, "Stop after this many seconds (0: run until interrupted)")
         ->check(FiniteRange(0, 1e7));
-    play->add_flag("--headless", headless, "No window: the game runs without being drawn");
-    play->add_option("--bench-frames", benchFrames, "Draw this many frames as fast as possible, then print the frame rate")
+    play->add_flag("--headless", opt->headless, "No window: the game runs without being drawn");
+    play->add_option("--bench-frames", opt->benchFrames, "Draw this many frames as fast as possible, then print the frame rate")
         ->check(CLI::Range(1, 1000000));
-    static bool console = false;
-    play->add_flag("--console", console, "Show the developer console's window");
-    play->callback([&ctx] {
+    play->add_flag("--console", opt->console, "Show the developer console's window");
+    play->callback([&ctx, opt] {
+        const double seconds = opt->seconds;
+        const bool headless = opt->headless, console = opt->console;
+        const int benchFrames = opt->benchFrames;
         if (!UseBuildSettings(ctx, "play")) return void(ctx.exitCode = 1);
         engine::Application::Init(ctx.dataDir);
         RegisterAllTypes();

@@ -84,22 +84,26 @@ std::optional<engine::PreferenceStore::Value> ParseValue(const std::string& text
     return text;
 }
 
+struct PrefsOptions {
+    bool json = false;
+    std::string key, value, type = "int";
+};
+
 } // namespace
 
 void AddPrefsCommands(CLI::App& app, AppContext& ctx) {
+    auto opt = std::make_shared<PrefsOptions>();  // lives as long as the commands' callbacks
     auto* prefs = app.add_subcommand("prefs", "Read and write the preference store");
     prefs->require_subcommand(1);
-    static bool json = false;
-    static std::string key, value, type = "int";
 
     auto* list = prefs->add_subcommand("list", "Every key with its type and value");
-    list->add_flag("--json", json, "One JSON document");
-    list->callback([&ctx] {
+    list->add_flag("--json", opt->json, "One JSON document");
+    list->callback([&ctx, opt] {
         std::string error;
         auto store = OpenStore(ctx, error);
         if (!store) return void(ctx.exitCode = Fail(error));
         auto all = store->All();
-        if (json) {
+        if (opt->json) {
             nlohmann::json out = nlohmann::json::object();
             for (auto& [k, v] : all) out[k] = {{"type", TypeOf(v)}, {"value", ToJson(v)}};
             PrintJson(out);
@@ -109,33 +113,33 @@ void AddPrefsCommands(CLI::App& app, AppContext& ctx) {
     });
 
     auto* get = prefs->add_subcommand("get", "One key's value");
-    get->add_option("key", key, "Key")->required();
-    get->add_flag("--json", json, "One JSON document");
-    get->callback([&ctx] {
+    get->add_option("key", opt->key, "Key")->required();
+    get->add_flag("--json", opt->json, "One JSON document");
+    get->callback([&ctx, opt] {
         std::string error;
         auto store = OpenStore(ctx, error);
         if (!store) return void(ctx.exitCode = Fail(error));
-        auto v = store->Get(key);
-        if (!v) return void(ctx.exitCode = Fail("no key '" + key + "'"));
-        if (json) PrintJson({{"key", key}, {"type", TypeOf(*v)}, {"value", ToJson(*v)}});
+        auto v = store->Get(opt->key);
+        if (!v) return void(ctx.exitCode = Fail("no key '" + opt->key + "'"));
+        if (opt->json) PrintJson({{"key", opt->key}, {"type", TypeOf(*v)}, {"value", ToJson(*v)}});
         else std::cout << ToText(*v) << "\n";
     });
 
     auto* set = prefs->add_subcommand("set", "Write one key");
-    set->add_option("key", key, "Key")->required();
-    set->add_option("value", value, "Value")->required();
-    set->add_option("--type", type, "int, float or string")->check(CLI::IsMember({"int", "float", "string"}));
-    set->add_flag("--json", json, "One JSON document");
-    set->callback([&ctx] {
-        auto v = ParseValue(value, type);
+    set->add_option("key", opt->key, "Key")->required();
+    set->add_option("value", opt->value, "Value")->required();
+    set->add_option("--type", opt->type, "int, float or string")->check(CLI::IsMember({"int", "float", "string"}));
+    set->add_flag("--json", opt->json, "One JSON document");
+    set->callback([&ctx, opt] {
+        auto v = ParseValue(opt->value, opt->type);
         if (!v) {
-            const char* what = type == "int" ? "a 32-bit integer" : "a finite number";
-            return void(ctx.exitCode = Fail("'" + value + "' is not " + what));
+            const char* what = opt->type == "int" ? "a 32-bit integer" : "a finite number";
+            return void(ctx.exitCode = Fail("'" + opt->value + "' is not " + what));
         }
         std::string error;
         auto store = OpenStore(ctx, error);
         if (!store) return void(ctx.exitCode = Fail(error));
-        if (!store->Set(key, *v)) return void(ctx.exitCode = Fail(store->error()));
-        if (json) PrintJson({{"key", key}, {"type", type}, {"value", ToJson(*v)}});
+        if (!store->Set(opt->key, *v)) return void(ctx.exitCode = Fail(store->error()));
+        if (opt->json) PrintJson({{"key", opt->key}, {"type", opt->type}, {"value", ToJson(*v)}});
     });
 }

@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
+#include <memory>
 #include <cstdio>
 #include <filesystem>
 #include "engine/platform/Application.h"
@@ -80,11 +81,17 @@ std::string ParametersText(const nlohmann::json& p) {
 
 } // namespace
 
+namespace {
+struct AnalyticsOptions {
+    bool json = false;
+};
+} // namespace
+
 void AddServiceCommands(CLI::App& app, AppContext& ctx) {
+    auto opt = std::make_shared<AnalyticsOptions>();  // lives as long as the commands' callbacks
     auto* cmd = app.add_subcommand("analytics", "What the game sent to each analytics back end, and the user properties");
-    static bool json = false;
-    cmd->add_flag("--json", json, "One JSON document");
-    cmd->callback([&ctx] {
+    cmd->add_flag("--json", opt->json, "One JSON document");
+    cmd->callback([&ctx, opt] {
         engine::Application::Init(ctx.dataDir);
         nlohmann::json backends = nlohmann::json::object();
         std::string error;
@@ -102,7 +109,7 @@ void AddServiceCommands(CLI::App& app, AppContext& ctx) {
             std::fprintf(stderr, "tennis analytics: %s\n", error.c_str());
             return void(ctx.exitCode = 1);
         }
-        if (json) {
+        if (opt->json) {
             // Recorded texts may hold bytes that are not UTF-8; they are replaced, never fatal.
             std::cout << nlohmann::json{{"backends", backends}, {"userProperties", properties}}.dump(
                              -1, ' ', false, nlohmann::json::error_handler_t::replace)

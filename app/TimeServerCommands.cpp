@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -14,15 +15,19 @@ void OnStop(int) { stopServing = true; }
 
 void AddTimeServerCommand(CLI::App& app, AppContext& ctx) {
     auto* cmd = app.add_subcommand("timeserver", "The time endpoint the daily reward asks, on 127.0.0.1");
-    static int port = MetaSettings::defaultTimeServerPort;
-    static int64_t offset = 0;
-    cmd->add_option("--port", port, "Port to listen on (0: any free port)")->check(CLI::Range(0, 65535));
+    struct Options {
+        int port = MetaSettings::defaultTimeServerPort;
+        int64_t offset = 0;
+    };
+    // Lives as long as the command, which holds the callback.
+    auto opt = std::make_shared<Options>();
+    cmd->add_option("--port", opt->port, "Port to listen on (0: any free port)")->check(CLI::Range(0, 65535));
     // Ten years either way is more than any test of the waiting period needs.
-    cmd->add_option("--offset-seconds", offset, "Shift the time served by this many seconds")
+    cmd->add_option("--offset-seconds", opt->offset, "Shift the time served by this many seconds")
         ->check(CLI::Range(int64_t(-315360000), int64_t(315360000)));
-    cmd->callback([&ctx] {
+    cmd->callback([&ctx, opt] {
         TimeServer server;
-        if (std::string error = server.Start(port, offset); !error.empty()) {
+        if (std::string error = server.Start(opt->port, opt->offset); !error.empty()) {
             std::fprintf(stderr, "tennis timeserver: %s\n", error.c_str());
             ctx.exitCode = 1;
             return;

@@ -16,6 +16,7 @@
 #ifdef TENNIS_WITH_AUDIO
 #include "render/audio/AudioSystem.h"
 #endif
+#include <memory>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -114,21 +115,27 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool conso
     return exitCode;
 }
 
+namespace {
+struct ScreenshotOptions {
+    std::string scene, out, size = "540x960";
+    int frames = 60;
+    bool bot = false;
+};
+} // namespace
+
 void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
+    auto opt = std::make_shared<ScreenshotOptions>();  // lives as long as the commands' callbacks
     auto* shot = app.add_subcommand("screenshot", "Render a scene to a PNG (offscreen, or under Xvfb)");
-    static std::string scene, out, size = "540x960";
-    static int frames = 60;
-    static bool bot = false;
-    shot->add_option("--scene", scene, "Scene of the build list")->required();
-    shot->add_option("--frames", frames, "Frames to play before the picture (1/60 s each)")->check(CLI::Range(1, 100000));
-    shot->add_flag("--bot", bot, "A bot plays through the pointer meanwhile");
-    shot->add_option("--out", out, "The PNG to write")->required();
-    shot->add_option("--size", size, "Picture size, WIDTHxHEIGHT");
-    shot->callback([&ctx] {
+    shot->add_option("--scene", opt->scene, "Scene of the build list")->required();
+    shot->add_option("--frames", opt->frames, "Frames to play before the picture (1/60 s each)")->check(CLI::Range(1, 100000));
+    shot->add_flag("--bot", opt->bot, "A bot plays through the pointer meanwhile");
+    shot->add_option("--out", opt->out, "The PNG to write")->required();
+    shot->add_option("--size", opt->size, "Picture size, WIDTHxHEIGHT");
+    shot->callback([&ctx, opt] {
         if (!UseBuildSettings(ctx, "screenshot")) return void(ctx.exitCode = 1);
         int w = 0, h = 0;
-        if (!ParseSize(size, w, h)) {
-            std::fprintf(stderr, "tennis screenshot: --size '%s' is not WIDTHxHEIGHT between 16 and 8192\n", size.c_str());
+        if (!ParseSize(opt->size, w, h)) {
+            std::fprintf(stderr, "tennis screenshot: --size '%s' is not WIDTHxHEIGHT between 16 and 8192\n", opt->size.c_str());
             ctx.exitCode = 2;
             return;
         }
@@ -153,12 +160,12 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         engine::InputSource* pointer = &still;
 #ifdef TENNIS_WITH_SIM
         std::unique_ptr<PointerBot> player;
-        if (bot) {
+        if (opt->bot) {
             player = std::make_unique<PointerBot>(1, 1.0, 1.0f / 60.0f);
             pointer = player.get();
         }
 #else
-        if (bot) std::fprintf(stderr, "tennis screenshot: no bot in this build; nobody plays\n");
+        if (opt->bot) std::fprintf(stderr, "tennis screenshot: no bot in this build; nobody plays\n");
 #endif
         render::Window::Options options;
         options.width = w;
@@ -169,14 +176,14 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         {
             WindowedGame game;
             auto started = game.Open(options, *pointer, 1.0f / 60.0f);
-            if (started) started = game.host->LoadFirstScene(scene);
+            if (started) started = game.host->LoadFirstScene(opt->scene);
             if (!started) {
                 std::fprintf(stderr, "tennis screenshot: %s\n", started.error().c_str());
                 ctx.exitCode = 1;
                 return;
             }
-            for (int i = 0; i < frames; ++i) {
-                if (i == frames - 1) game.view.CaptureNextFrame();
+            for (int i = 0; i < opt->frames; ++i) {
+                if (i == opt->frames - 1) game.view.CaptureNextFrame();
                 if (auto stepped = game.host->Frame(); !stepped) {
                     std::fprintf(stderr, "tennis screenshot: %s\n", stepped.error().c_str());
                     ctx.exitCode = 1;
@@ -191,14 +198,14 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
             return;
         }
         auto png = picture->EncodeToPNG();
-        std::ofstream file(out, std::ios::binary);
+        std::ofstream file(opt->out, std::ios::binary);
         file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
         file.close();
         if (!file) {
-            std::fprintf(stderr, "tennis screenshot: cannot write %s\n", out.c_str());
+            std::fprintf(stderr, "tennis screenshot: cannot write %s\n", opt->out.c_str());
             ctx.exitCode = 1;
             return;
         }
-        std::printf("%s: %s, %dx%d, %d frames\n", out.c_str(), scene.c_str(), w, h, frames);
+        std::printf("%s: %s, %dx%d, %d frames\n", opt->out.c_str(), opt->scene.c_str(), w, h, opt->frames);
     });
 }

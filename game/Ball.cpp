@@ -1,4 +1,5 @@
 #include "game/Ball.h"
+#include "game/RefCalls.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
@@ -27,7 +28,7 @@ void Ball::Fields(engine::FieldVisitor& f) {
 }
 
 void Ball::Start() {
-    if (flames) flames->SetActive(false);
+    Show(flames, false);
 }
 
 void Ball::Update() {
@@ -67,9 +68,9 @@ void Ball::Out() {
 }
 
 void Ball::Flames() {
-    if (flames) flames->SetActive(true);
+    Show(flames, true);
     if (auto* renderer = entity().GetComponent<engine::Renderer>(); renderer && flameMat)
         renderer->SetSharedMaterial(flameMat);
     if (circle) circle->entity().SetActive(false);
-    if (anim) anim->SetTrigger("Grow");
+    Trigger(anim, "Grow");
 }

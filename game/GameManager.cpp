@@ -1,4 +1,5 @@
 #include "game/GameManager.h"
+#include "game/RefCalls.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -27,15 +28,6 @@ namespace {
 // The attribution event for the start of a match: three codes given to the SDK as one token.
 constexpr const char* matchStartEventToken = "q7m2xk, b4t9wd, h1r6pz";
 
-void Trigger(const engine::Ref<engine::AnimationController>& anim, const char* name) {
-    if (anim) anim->SetTrigger(name);
-}
-void Play(const engine::Ref<engine::AudioSource>& source) {
-    if (source) source->Play();
-}
-void Show(const engine::Ref<engine::Entity>& e, bool shown) {
-    if (e) e->SetActive(shown);
-}
 } // namespace
 
 void GameManager::Fields(engine::FieldVisitor& f) {

@@ -1,4 +1,5 @@
 #include "game/Opponent.h"
+#include "game/RefCalls.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -44,7 +45,7 @@ void Opponent::Start() {
 }
 
 void Opponent::TriggerArrow() {
-    if (arrow) arrow->SetTrigger("Play");
+    Trigger(arrow, "Play");
 }
 
 void Opponent::Update() {
@@ -91,7 +92,7 @@ void Opponent::OnTriggerEnter(engine::Collider& other) {
     if (!b || b->inactive || justHit) return;
     if (std::fabs(transform().position().x - e.transform().position().x) <= reach) {
         StartRoutine(JustHit());
-        if (anim) anim->SetTrigger("Hit right");
+        Trigger(anim, "Hit right");
         HitBall(false, nullptr);
         if (Target* t = entity().GetComponentInChildren<Target>()) {
             t->Hit();
@@ -99,13 +100,13 @@ void Opponent::OnTriggerEnter(engine::Collider& other) {
         }
     } else if (engine::Random::Range(0, 2) == 0) {
         // Out of reach: half the time the character swings at it anyway.
-        if (anim) anim->SetTrigger("Hit right");
+        Trigger(anim, "Hit right");
     }
 }
 
 void Opponent::HitBall(bool noFlame, engine::Ref<engine::Transform> spawnPosition) {
     if (randomPitch) randomPitch->Set();
-    if (hitAudio) hitAudio->Play();
+    Play(hitAudio);
     glm::vec3 aim(engine::Random::Range(-moveRange, moveRange), 0, player ? player->position().z : 0.0f);
     if (!ball) return;
     Ball* b = ball->entity().GetComponent<Ball>();

@@ -1,4 +1,5 @@
 #include "game/Player.h"
+#include "game/RefCalls.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -65,7 +66,7 @@ void Player::Fields(engine::FieldVisitor& f) {
 
 void Player::Start() {
     manager = engine::FindObjectOfType<GameManager>();
-    if (gamePanel) gamePanel->SetActive(false);
+    Show(gamePanel, false);
     if (rangeCircle) rangeCircle->SetBool("Show", false);
     if (moveParticles) moveParticles->Stop();
     powerbarSpeed = engine::Random::Range(powerbarSpeedMin, powerbarSpeedMax);
@@ -150,7 +151,7 @@ void Player::RangeCheck() {
         if (!rangeCircle->GetBool("Show")) {
             rangeCircle->SetBool("Show", true);
             if (PlayerPrefs::GetInt(GameKeys::Match) == 0 && !showBar && swipeLabelCount < 3) {
-                if (swipeLabel) swipeLabel->SetTrigger("Play");
+                Trigger(swipeLabel, "Play");
                 ++swipeLabelCount;
             }
         }
@@ -195,9 +196,9 @@ void Player::Hit(glm::vec3 currentPos) {
         if (cameraMovement) cameraMovement->Zoom(false);
         showBar = false;
     } else {
-        if (anim) anim->SetTrigger("Hit right");
+        Trigger(anim, "Hit right");
         if (randomPitch) randomPitch->Set();
-        if (hitAudio) hitAudio->Play();
+        Play(hitAudio);
     }
 
     // The stroke that can reach the bonus cap breaks the racket, and so does every later one.
@@ -208,11 +209,11 @@ void Player::Hit(glm::vec3 currentPos) {
 
     if (cameraMovement && !cameraMovement->enabled()) {
         cameraMovement->SetEnabled(true);
-        if (startPanel) startPanel->SetTrigger("Hide");
-        if (gamePanel) gamePanel->SetActive(true);
+        Trigger(startPanel, "Hide");
+        Show(gamePanel, true);
         if (scoreTexts) {
             scoreTexts->SetActive(true);
-            if (matchLabel) matchLabel->SetActive(false);
+            Show(matchLabel, false);
         }
     }
 
@@ -227,7 +228,7 @@ void Player::Hit(glm::vec3 currentPos) {
     if (opponent)
         if (auto* o = opponent->entity().GetComponent<Opponent>()) o->SetTarget(aim);
     if (arrowHolder) arrowHolder->LookAt(aim);
-    if (playerArrow) playerArrow->SetTrigger("Show");
+    Trigger(playerArrow, "Show");
 
     engine::RigidBody* rb = BallBody();
     if (serve) {
@@ -245,25 +246,25 @@ void Player::Hit(glm::vec3 currentPos) {
 }
 
 engine::Routine Player::ServeAnim(engine::Ref<engine::RigidBody> rb, glm::vec3 direction, bool powerShot) {
-    if (anim) anim->SetTrigger(powerShot ? "Power serve" : "Serve");
+    Trigger(anim, powerShot ? "Power serve" : "Serve");
     co_await engine::WaitForSeconds(0.28f);
 
     float level = lastFillAmount;
     if (rb) rb->velocity = direction * (force * 0.8f + force * level * 0.3f) + glm::vec3(0, upForce, 0);
     if (encouragingTexts) encouragingTexts->ShowText(level);
     if (level > diamondServeLevel && !(manager && manager->bonus)) {
-        if (diamondEffect) diamondEffect->SetTrigger("Play");
+        Trigger(diamondEffect, "Play");
         PlayerPrefs::SetInt(GameKeys::Diamonds, PlayerPrefs::GetInt(GameKeys::Diamonds) + 1);
     }
     if (randomPitch) randomPitch->Set();
-    if (hitAudio) hitAudio->Play();
+    Play(hitAudio);
     if (rb) rb->isKinematic = false;
     if (cameraMovement) cameraMovement->StartRoutine(cameraMovement->Shake(0.12f, 0.5f));
 }
 
 engine::Routine Player::PowerBarMax() {
     max = true;
-    if (indicator) indicator->SetTrigger("Max");
+    Trigger(indicator, "Max");
     co_await engine::WaitForSeconds(0.3f);
     max = false;
 }
@@ -277,5 +278,5 @@ engine::Routine Player::DisableShooting() {
 void Player::ComboDone(Ball* ballScript) {
     if (!ballScript) return;
     ballScript->Flames();
-    if (fireBallAudio) fireBallAudio->Play();
+    Play(fireBallAudio);
 }

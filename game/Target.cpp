@@ -1,4 +1,5 @@
 #include "game/Target.h"
+#include "game/RefCalls.h"
 #include "engine/presentation/AnimationController.h"
 #include "engine/core/Runtime.h"
 
@@ -9,6 +10,6 @@ void Target::Fields(engine::FieldVisitor& f) {
 }
 
 void Target::Hit() {
-    if (anim) anim->SetTrigger("Hit");
+    Trigger(anim, "Hit");
     if (brokenTarget) engine::Instantiate(brokenTarget, transform().position()).OrLog();
 }

@@ -12,8 +12,8 @@ namespace engine {
 class Collider;
 struct Collision;
 
-// A script attached to an entity. Hooks run in the order of DESIGN's frame; routines started
-// here stop when the entity is deactivated or destroyed.
+// A script attached to an entity. Hooks run in the frame's order (engine/README.md); routines
+// started here stop when the entity is deactivated or destroyed.
 class Behaviour : public Component {
 public:
     virtual void Start() {}

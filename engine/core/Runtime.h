@@ -31,7 +31,7 @@ public:
     static Runtime& Current();
     static Runtime* TryCurrent();
 
-    // One frame of `realDelta` seconds, in the order of DESIGN's frame.
+    // One frame of `realDelta` seconds, in the order engine/README.md gives.
     void Frame(float realDelta);
     float maximumDeltaTime = 1.0f / 3.0f;
 

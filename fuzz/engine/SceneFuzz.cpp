@@ -33,11 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const nlohmann::json& json = *parsed;
     engine::Runtime runtime;
     engine::SceneBuilder builder(runtime);
-    std::string error, again;
-    auto first = builder.BuildScene(json, "Fuzz", 0, "scenes/Fuzz.json", error);
-    Check(first ? error.empty() : !error.empty());
-    auto second = builder.BuildScene(json, "Fuzz", 0, "scenes/Fuzz.json", again);
-    Check(bool(first) == bool(second) && error == again);
-    if (first) Check(Paths(*first) == Paths(*second));
+    auto first = builder.BuildScene(json, "Fuzz", 0, "scenes/Fuzz.json");
+    Check(first ? first.error().empty() : !first.error().empty());
+    auto second = builder.BuildScene(json, "Fuzz", 0, "scenes/Fuzz.json");
+    Check(first.ok() == second.ok() && first.error() == second.error());
+    if (first) Check(Paths(*first.value()) == Paths(*second.value()));
     return 0;
 }

@@ -30,11 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Runtime runtime;
     engine::SceneBuilder builder(runtime);
     engine::Scene first("First", 0), second("Second", 0);
-    std::string error, again;
-    engine::Entity* a = builder.BuildTemplate("Fuzz", first, error);
-    Check(a ? error.empty() : !error.empty());
-    engine::Entity* b = builder.BuildTemplate("Fuzz", second, again);
-    Check(bool(a) == bool(b) && error == again);
-    if (a) Check(Paths(first) == Paths(second) && a->name == b->name);
+    auto a = builder.BuildTemplate("Fuzz", first);
+    Check(a ? a.error().empty() : !a.error().empty());
+    auto b = builder.BuildTemplate("Fuzz", second);
+    Check(a.ok() == b.ok() && a.error() == b.error());
+    if (a) Check(Paths(first) == Paths(second) && a.value()->name == b.value()->name);
     return 0;
 }

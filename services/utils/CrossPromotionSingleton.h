@@ -1,20 +1,13 @@
 #pragma once
-#include <memory>
+#include "services/utils/Singleton.h"
 
 namespace Kestrova::CrossPromotion {
 
-// The cross-promotion twin of Utils::Singleton; its instances are separate from those of the
-// Utils one for the same type.
-template <class T>
-class Singleton {
-public:
-    static inline std::unique_ptr<T> singleton;
+struct CrossPromotionSingletons;
 
-    static T& Instance() {
-        if (!singleton) singleton = std::make_unique<T>();
-        return *singleton;
-    }
-    static T& instance() { return Instance(); }
-};
+// The cross-promotion service's singletons: instances apart from those of Utils::Singleton
+// for the same type.
+template <class T>
+using Singleton = Utils::Singleton<T, CrossPromotionSingletons>;
 
 } // namespace Kestrova::CrossPromotion

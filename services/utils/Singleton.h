@@ -3,9 +3,12 @@
 
 namespace Kestrova::Utils {
 
+struct UtilsSingletons;
+
 // A plain object made with its default constructor on first use and kept for the process.
-// Main thread only.
-template <class T>
+// Main thread only. A service that keeps instances apart from the utilities' names its own
+// `Family`.
+template <class T, class Family = UtilsSingletons>
 class Singleton {
 public:
     static inline std::unique_ptr<T> singleton;
