@@ -14,7 +14,9 @@ for run in play sim; do
 JSON
 done
 echo '{"kvo_test_value": "from the source", "default_max_games_between_interstitial_ads": 3}' > "$dir/remote.json"
-"$tennis" --data-dir "$dir/play" play --seconds 1.5 2>"$dir/play.err" || { cat "$dir/play.err"; exit 1; }
+# Headless and with no sound backend: the window's GL and the sound server's client run threads
+# of their own, in libraries ThreadSanitizer cannot see into.
+ALSOFT_DRIVERS=none "$tennis" --data-dir "$dir/play" play --headless --seconds 1.5 2>"$dir/play.err" || { cat "$dir/play.err"; exit 1; }
 grep -q '"call":"fetchFinished"' "$dir/play/sdk/remote_config.jsonl" || { echo "the fetch never finished"; exit 1; }
 "$tennis" --data-dir "$dir/sim" sim --matches 2 --seed 5 >"$dir/sim.out" 2>"$dir/sim.err" || { cat "$dir/sim.err"; exit 1; }
 grep -q '^match 2 ' "$dir/sim.out" || { cat "$dir/sim.out"; exit 1; }
