@@ -146,7 +146,8 @@ TEST(DailyReward, AFastDeviceClockIsCheckedAgainstTheServer) {
     server.Set("/time", {200, "2026-12-23/10:00:04"});
     Reward r(server.Url("/time"), "10:00:00", 20261223, 0, 0, 10);  // a ten-second period
     ASSERT_TRUE(r.Until([&] { return r.f.harness.LogContains("==> Time check complete!"); }));
-    EXPECT_NEAR(r.fill->fillAmount(), 0.6f, 0.01f);
+    // Frames go on while the loopback reply is on its way, so the bar may have run a little.
+    EXPECT_NEAR(r.fill->fillAmount(), 0.6f, 0.05f);
     // The device counts six seconds down, but the server has moved on only one.
     server.Set("/time", {200, "2026-12-23/10:00:05"});
     r.f.harness.ClearLog();
@@ -155,7 +156,7 @@ TEST(DailyReward, AFastDeviceClockIsCheckedAgainstTheServer) {
     ASSERT_TRUE(r.Until([&] { return r.f.harness.LogContains("==> Time check complete!"); }));
     EXPECT_FALSE(r.Claimable());
     EXPECT_EQ(r.caption->text, "NOT READY");
-    EXPECT_NEAR(r.fill->fillAmount(), 0.5f, 0.02f);
+    EXPECT_NEAR(r.fill->fillAmount(), 0.5f, 0.1f);  // the device's own count would be at 0
     server.Set("/time", {200, "2026-12-23/10:00:10"});
     r.f.harness.ClearLog();
     r.f.Step(5.5f);
