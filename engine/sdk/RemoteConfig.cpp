@@ -3,8 +3,6 @@
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/platform/Application.h"
-#include "engine/sdk/SdkSettings.h"
-#include "engine/sdk/SdkWorker.h"
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -12,7 +10,6 @@
 #include <filesystem>
 #include <optional>
 #include <set>
-#include <thread>
 
 namespace engine::sdk {
 namespace {
@@ -104,7 +101,7 @@ bool RemoteConfig::ConfigValue::BooleanValue() const {
 }
 
 SdkRecord& RemoteConfig::record() {
-    static SdkRecord* r = new SdkRecord("remote_config");  // outlives the workers that still write to it
+    static SdkRecord* r = new SdkRecord("remote_config", "remoteConfig");  // outlives the workers that still write to it
     return *r;
 }
 
@@ -122,19 +119,16 @@ void RemoteConfig::SetSettings(ConfigSettings settings) {
 }
 
 void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOutcome)> continuation) {
-    auto s = SdkSettings::Section("remoteConfig");
-    std::string outcome = SdkSettings::Value(s, "fetch", std::string("success"));
-    std::string source = SdkSettings::Value(s, "source", std::string());
-    int delayMs = SdkSettings::Value(s, "delayMs", 0);
-    double throttleSeconds = SdkSettings::Value(s, "throttleSeconds", 3600.0);
+    std::string outcome = record().Scripted("fetch", std::string("success"));
+    std::string source = record().Scripted("source", std::string());
+    double throttleSeconds = record().Scripted("throttleSeconds", 3600.0);
     // A hand-written figure may be anything; a throttle longer than a year is a year.
     constexpr double kMaxThrottleSeconds = 365.0 * 24 * 3600;
     if (!(throttleSeconds >= 0)) throttleSeconds = 0;
     throttleSeconds = std::min(throttleSeconds, kMaxThrottleSeconds);
     if (source.empty()) source = DefaultSource();
     record().Add({{"call", "fetch"}, {"cacheExpiryHours", cacheExpiryHours}});
-    SdkWorker::Run([=, continuation = std::move(continuation)] {
-        if (delayMs > 0) SdkWorker::Sleep(delayMs);
+    record().AnswerOnWorker([=, continuation = std::move(continuation)] {
         TaskOutcome task = TaskOutcome::Completed;
         LastFetchStatus status = LastFetchStatus::Success;
         FetchFailureReason reason = FetchFailureReason::Invalid;
