@@ -31,10 +31,9 @@ void OnSignal(int) { stopRequested = true; }
 // starts, and a failure is one line naming the file (and where it stops parsing).
 bool UseBuildSettings(const AppContext& ctx, const char* command) {
     if (ctx.buildSettings.empty()) return true;
-    std::string error;
-    auto document = engine::OutsideJson::ReadFile(ctx.buildSettings, engine::OutsideFile::kMaxSettingsBytes, error);
-    if (document && !document->is_object()) error = ctx.buildSettings + ": not a JSON object";
+    auto document = engine::OutsideJson::ReadFile(ctx.buildSettings, engine::OutsideFile::kMaxSettingsBytes);
     if (!document || !document->is_object()) {
+        std::string error = document ? ctx.buildSettings + ": not a JSON object" : document.error();
         std::fprintf(stderr, "tennis %s: %s\n", command, error.c_str());
         return false;
     }

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <curl/curl.h>
 #include <filesystem>
-#include <optional>
 #include <set>
 
 namespace engine::sdk {
@@ -29,10 +28,10 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
-std::optional<std::string> ReadSource(const std::string& source, std::string& error) {
+Result<std::string> ReadSource(const std::string& source) {
     if (source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0) {
         CURL* curl = curl_easy_init();
-        if (!curl) return std::nullopt;
+        if (!curl) return Failure{source + ": the HTTP client could not be started"};
         std::string body;
         curl_easy_setopt(curl, CURLOPT_URL, source.c_str());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
@@ -44,18 +43,16 @@ std::optional<std::string> ReadSource(const std::string& source, std::string& er
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_easy_cleanup(curl);
-        if (rc == CURLE_WRITE_ERROR) {
-            error = source + ": reply larger than the limit of " + std::to_string(OutsideFile::kMaxSettingsBytes) + " bytes";
-            return std::nullopt;
-        }
-        if (rc != CURLE_OK || status != 200) {
-            error = source + ": " + (rc != CURLE_OK ? curl_easy_strerror(rc) : "HTTP status " + std::to_string(status));
-            return std::nullopt;
-        }
+        if (rc == CURLE_WRITE_ERROR)
+            return Failure{source + ": reply larger than the limit of " + std::to_string(OutsideFile::kMaxSettingsBytes) +
+                           " bytes"};
+        if (rc != CURLE_OK || status != 200)
+            return Failure{source + ": " +
+                           (rc != CURLE_OK ? curl_easy_strerror(rc) : "HTTP status " + std::to_string(status))};
         return body;
     }
     std::string path = source.rfind("file://", 0) == 0 ? source.substr(7) : source;
-    return OutsideFile::Read(path, OutsideFile::kMaxSettingsBytes, error);
+    return OutsideFile::Read(path, OutsideFile::kMaxSettingsBytes);
 }
 
 std::string DefaultSource() {
@@ -148,15 +145,13 @@ void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOu
                          Clock::now() - S().lastSuccess < std::chrono::duration<double, std::ratio<3600>>(cacheExpiryHours);
             }
             if (!cached && !source.empty()) {
-                std::string error;
-                auto text = ReadSource(source, error);
-                auto j = text ? OutsideJson::Parse(*text, source, error) : std::nullopt;
-                if (j && !j->is_object()) error = source + ": not a JSON object";
+                auto text = ReadSource(source);
+                auto j = text ? OutsideJson::Parse(*text, source) : Result<nlohmann::json>(Failure{text.error()});
                 if (j && j->is_object()) {
                     for (auto& [k, v] : j->items()) values[k] = ConfigText(v);
                     read = true;
                 } else {
-                    Log::Warning("remote configuration: " + error);
+                    Log::Warning("remote configuration: " + (j ? source + ": not a JSON object" : j.error()));
                     status = LastFetchStatus::Failure, reason = FetchFailureReason::Error;
                 }
             }

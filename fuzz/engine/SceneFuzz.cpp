@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string parseError;
-    auto parsed = engine::OutsideJson::Parse(fuzz::Text(data, size), "scenes/Fuzz.json", parseError);
+    auto parsed = engine::OutsideJson::Parse(fuzz::Text(data, size), "scenes/Fuzz.json");
     if (!parsed) return 0;
     const nlohmann::json& json = *parsed;
     engine::Runtime runtime;

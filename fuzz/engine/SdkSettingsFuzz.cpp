@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         section.erase("source");
         settings[name] = section;
     }
-    std::string error;
-    auto file = engine::OutsideJson::Parse(fuzz::Text(data, size), "settings", error);
+    auto file = engine::OutsideJson::Parse(fuzz::Text(data, size), "settings");
     if (!file || !file->is_object()) Check(SdkSettings::Section("push").empty());
     SdkSettings::Set(settings);
 
