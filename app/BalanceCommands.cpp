@@ -1,5 +1,4 @@
 #include "app/Commands.h"
-#ifdef TENNIS_WITH_SIM
 #include "app/TypeRegistration.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -288,4 +287,3 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
         std::cout << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     });
 }
-#endif
