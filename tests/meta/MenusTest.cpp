@@ -103,8 +103,9 @@ TEST(Menus, HigherLevelsPlayOnTheirOwnCourtAgainstAHarderOpponent) {
         speed = opponent.speed;
         force = opponent.force;
         // Level 0 keeps the director's random venue.
-        if (row->colorScheme >= 0)
+        if (row->colorScheme >= 0) {
             EXPECT_EQ(director.court->color, director.colorSchemes.at(size_t(row->colorScheme)).court);
+        }
     }
     EXPECT_FALSE(LevelTable::ForLevel(8));
 }
@@ -117,7 +118,8 @@ TEST(Menus, OneMusicPlaysOnAcrossSceneLoads) {
     ASSERT_TRUE(music);
     for (const char* scene : {"Dance scene", "Match", "Player shop", "Match"}) {
         SCOPED_TRACE(scene);
-        engine::LoadScene(scene);
+        auto asked = engine::LoadScene(scene);
+        ASSERT_TRUE(asked) << asked.error();
         f.Frames(2);
         EXPECT_EQ(BackgroundMusic::instance, music);
         EXPECT_EQ(engine::FindObjectsOfType<BackgroundMusic>().size(), 1u);
