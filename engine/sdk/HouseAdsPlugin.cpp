@@ -1,12 +1,8 @@
 #include "engine/sdk/HouseAdsPlugin.h"
-#include "engine/sdk/SdkMainThread.h"
-#include "engine/sdk/SdkSettings.h"
 #include <stdexcept>
 
 namespace engine::sdk {
 namespace {
-
-bool Flag(const char* key) { return SdkSettings::Value(SdkSettings::Section("houseAds"), key, false); }
 
 // The activation record with its fifth field, the secret key, left empty.
 std::string WithoutKey(const std::string& record) {
@@ -27,7 +23,7 @@ std::string WithoutKey(const std::string& record) {
 } // namespace
 
 SdkRecord& HouseAdsPlugin::record() {
-    static SdkRecord* r = new SdkRecord("houseAds");
+    static SdkRecord* r = new SdkRecord("houseAds", "houseAds");
     return *r;
 }
 
@@ -43,8 +39,8 @@ int HouseAdsPlugin::Call(const std::string& method, const std::vector<std::strin
     if (!found) throw std::runtime_error("java.lang.NoSuchMethodError: " + method);
     record().Add(std::move(entry));
 
-    if (Flag("silent")) return method == "ActiveUnity" ? 1 : 0;
-    const bool fails = Flag("showFails");
+    if (record().Told("silent")) return method == "ActiveUnity" ? 1 : 0;
+    const bool fails = record().Told("showFails");
     if (method == "InitialAds") {
         Send("fullads_init", 0.5);
         Send("videoads_init", 0.5);
@@ -74,8 +70,8 @@ void HouseAdsPlugin::SetReceiver(std::function<void(const std::string&)> receive
 void HouseAdsPlugin::Send(const std::string& event, double afterSeconds) { Deliver(event, afterSeconds, 0); }
 
 void HouseAdsPlugin::Deliver(const std::string& event, double afterSeconds, long long show) {
-    SdkMainThread::After(afterSeconds, [epoch = _epoch, event, show] {
-        if (epoch != _epoch || (show && show <= _closedUpTo)) return;
+    record().AnswerOnMainThread(afterSeconds, [event, show] {
+        if (show && show <= _closedUpTo) return;
         if (event == "fullads_show") _showing = Showing::Interstitial;
         else if (event == "videoads_show") _showing = Showing::RewardedVideo;
         else if (event == "fullads_close" || event == "videoads_close") _showing = Showing::None;
@@ -100,7 +96,6 @@ void HouseAdsPlugin::ClickAd() {
 }
 
 void HouseAdsPlugin::Reset() {
-    ++_epoch;
     _receiver = nullptr;
     _showing = Showing::None;
     _closedUpTo = _shows;

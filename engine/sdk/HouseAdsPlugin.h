@@ -45,7 +45,6 @@ private:
     static void Deliver(const std::string& event, double afterSeconds, long long show);
 
     static inline std::function<void(const std::string&)> _receiver;
-    static inline long long _epoch = 0;
     static inline Showing _showing = Showing::None;
     static inline long long _shows = 0;        // shows asked for so far
     static inline long long _closedUpTo = 0;   // shows whose planned end and close are dropped
