@@ -18,11 +18,12 @@ void StartPanel::Methods(engine::FieldVisitor& f) {
     f.Method("ShowGameUI", [this] { ShowGameUI(); });
     f.Method("ShowInstructions", [this] { ShowInstructions(); });
     f.Method("CloseInstructions", [this] { CloseInstructions(); });
+    f.Method("ShowInstructionsOnFirstStart", [this] { ShowInstructionsOnFirstStart(); });
 }
 
 void StartPanel::ShowStartUI() {
     Show(_help, true);
-    if (engine::PlayerPrefs::GetInt(INSTRUCTIONS, 0) == 0) Invoke("ShowInstructions", instructionsDelay);
+    if (engine::PlayerPrefs::GetInt(INSTRUCTIONS, 0) == 0) Invoke("ShowInstructionsOnFirstStart", instructionsDelay);
 }
 
 void StartPanel::ShowGameUI() {
@@ -33,6 +34,10 @@ void StartPanel::ShowGameUI() {
 void StartPanel::ShowInstructions() {
     Show(_instructions, true);
     engine::PlayerPrefs::SetInt(INSTRUCTIONS, 999);
+}
+
+void StartPanel::ShowInstructionsOnFirstStart() {
+    if (engine::PlayerPrefs::GetInt(INSTRUCTIONS, 0) == 0) ShowInstructions();
 }
 
 void StartPanel::CloseInstructions() { Show(_instructions, false); }

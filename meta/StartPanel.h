@@ -4,7 +4,8 @@
 
 // A start panel with a help button that opens its instructions by itself on the very first
 // start. The panels share the one key, so whichever shows first stops the others' automatic
-// opening. The subclasses name the two entities for their screen.
+// opening: each looks at the key again when its wait ends, since panels that start together
+// all find it unset. The subclasses name the two entities for their screen.
 class StartPanel : public engine::Behaviour {
 public:
     static constexpr const char* INSTRUCTIONS = "SHOW INSTRUCTIONS";
@@ -16,6 +17,8 @@ public:
     void ShowGameUI();
     void ShowInstructions();
     void CloseInstructions();
+    // The automatic opening: shows the instructions unless a panel has shown its own meanwhile.
+    void ShowInstructionsOnFirstStart();
 
 protected:
     // The operations its buttons call by name, for the subclasses' Fields.

@@ -100,10 +100,9 @@ void CanvasDrawer::Draw(ImDrawList& list, const Viewport& vp, TextureCache& text
                 list.AddRectFilled(ImVec2(topLeft.x, topLeft.y), ImVec2(br.x, br.y), color, std::max(radius, 0.0f));
             }
         } else if (auto* raw = dynamic_cast<engine::RawImage*>(g)) {
-            if (!raw->texture) {
-                list.AddRectFilled(ImVec2(topLeft.x, topLeft.y), ImVec2(bottomRight.x, bottomRight.y), color);
-                continue;
-            }
+            // A place still waiting for its picture (a bracket slot before its match) stays empty
+            // rather than showing as a blank white card.
+            if (!raw->texture) continue;
             GLuint tex = textures.Get(*raw->texture);
             list.AddImage((ImTextureID)(intptr_t)tex, ImVec2(topLeft.x, topLeft.y), ImVec2(bottomRight.x, bottomRight.y),
                           ImVec2(0, 1), ImVec2(1, 0), color);

@@ -24,8 +24,7 @@ public:
     // Adds the fonts to ImGui's atlas; call before the atlas is built.
     static void LoadFonts();
     void Draw(ImDrawList& list, const Viewport& viewport, TextureCache& textures);
-
-private:
+    // The baked font nearest above `pixels`, which then draws sharp at that size.
     static ImFont* FontFor(float pixels);
 };
 

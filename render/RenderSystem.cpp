@@ -39,6 +39,7 @@ bool RenderSystem::Open(const Window::Options& options, std::string& error) {
     ImGui_ImplOpenGL3_Init("#version 330 core");
     _imgui = true;
     _input.SetViewport(viewport());
+    _input.SetCover(&_ad);
     return true;
 }
 
@@ -92,6 +93,7 @@ void RenderSystem::Draw() {
     if (main) _scene->Draw(*main, fx, fy, fw, fh);
 
     _canvas.Draw(*ImGui::GetBackgroundDrawList(), v, _scene->textures());
+    _ad.Draw(*ImGui::GetForegroundDrawList(), v);
     ImGui::Render();
     glViewport(0, 0, v.width, v.height);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/FrameSystem.h"
 #include "engine/presentation/Texture2D.h"
+#include "render/AdPlaceholder.h"
 #include "render/CanvasDrawer.h"
 #include "render/ImGuiGuiBackend.h"
 #include "render/SceneDrawer.h"
@@ -12,8 +13,8 @@ namespace render {
 
 // The view as one more frame system: at the start of a frame it opens the ImGui frame (so
 // OnGui windows can draw), at its end it draws the cameras that fill render textures, then
-// the main camera into the game's frame in the window, the retained interface over it and
-// the ImGui windows on top, and presents. The game's reference screen is fitted into the
+// the main camera into the game's frame in the window, the retained interface over it, the
+// ImGui windows and, while an ad is up, its placeholder on top, and presents. The game's reference screen is fitted into the
 // window whole, centred, keeping its shape.
 class RenderSystem : public engine::FrameSystem {
 public:
@@ -46,6 +47,7 @@ private:
     ImGuiGuiBackend _gui;
     std::unique_ptr<SceneDrawer> _scene;
     CanvasDrawer _canvas;
+    AdPlaceholder _ad;
     bool _imgui = false, _frameOpen = false, _capture = false;
     std::shared_ptr<engine::Texture2D> _captured;
     long long _frames = 0;

@@ -1,4 +1,5 @@
 #include "render/SdlInput.h"
+#include "render/AdPlaceholder.h"
 #include <SDL.h>
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
@@ -14,8 +15,10 @@ engine::PointerState SdlInput::Poll() {
     }
     bool imgui = ImGui::GetCurrentContext() != nullptr;
     while (SDL_PollEvent(&e)) {
-        if (imgui) ImGui_ImplSDL2_ProcessEvent(&e);
-        bool mine = !imgui || !ImGui::GetIO().WantCaptureMouse;
+        bool covered = _cover && _cover->takesPresses();
+        bool press = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
+        if (imgui && !(covered && press)) ImGui_ImplSDL2_ProcessEvent(&e);
+        bool mine = covered || !imgui || !ImGui::GetIO().WantCaptureMouse;
         switch (e.type) {
         case SDL_QUIT: _quit = true; break;
         case SDL_MOUSEMOTION:
@@ -53,7 +56,7 @@ engine::PointerState SdlInput::Poll() {
     s.position = {(_window.x - _viewport.origin.x) / _viewport.scale, (_viewport.origin.y - _window.y) / _viewport.scale};
     s.held = held || _releaseLater;
     s.touchCount = s.held ? 1 : 0;
-    return s;
+    return _cover ? _cover->Filter(s) : s;
 }
 
 } // namespace render

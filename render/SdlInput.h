@@ -4,6 +4,8 @@
 
 namespace render {
 
+class AdPlaceholder;
+
 // The window's pointer: the mouse's left button is the finger, and a touch screen's first
 // finger counts too. Each Poll pumps the window's events first (ImGui sees them as well, and
 // keeps the presses it takes for its own windows). Positions are mapped from the window to
@@ -13,10 +15,13 @@ class SdlInput : public engine::InputSource {
 public:
     engine::PointerState Poll() override;
     void SetViewport(const Viewport& viewport) { _viewport = viewport; }
+    // A full-screen ad card that takes the pointer, and the presses ImGui would get, while it is up.
+    void SetCover(AdPlaceholder* cover) { _cover = cover; }
     bool quitRequested() const { return _quit; }
 
 private:
     Viewport _viewport;
+    AdPlaceholder* _cover = nullptr;
     glm::vec2 _window{0};  // last pointer position in window pixels
     bool _mouseHeld = false, _fingerHeld = false;
     bool _quit = false;

@@ -47,15 +47,17 @@ int HouseAdsPlugin::Call(const std::string& method, const std::vector<std::strin
     } else if (method == "ShowIntertitialAds") {
         if (fails) Send("fullads_error: no ad to show");
         else {
+            long long show = ++_shows;
             Send("fullads_show");
-            Send("fullads_close", 2);
+            Deliver("fullads_close", 2, show);
         }
     } else if (method == "ShowRewardAds") {
         if (fails) Send("videoads_error: no ad to show");
         else {
+            long long show = ++_shows;
             Send("videoads_show");
-            Send("videoads_end", 5);
-            Send("videoads_close", 5);
+            Deliver("videoads_end", 5, show);
+            Deliver("videoads_close", 5, show);
         }
     } else if (method == "ShowBannerAds") {
         Send("bannerads_show");
@@ -65,15 +67,38 @@ int HouseAdsPlugin::Call(const std::string& method, const std::vector<std::strin
 
 void HouseAdsPlugin::SetReceiver(std::function<void(const std::string&)> receiver) { _receiver = std::move(receiver); }
 
-void HouseAdsPlugin::Send(const std::string& event, double afterSeconds) {
-    record().AnswerOnMainThread(afterSeconds, [event] {
+void HouseAdsPlugin::Send(const std::string& event, double afterSeconds) { Deliver(event, afterSeconds, 0); }
+
+void HouseAdsPlugin::Deliver(const std::string& event, double afterSeconds, long long show) {
+    record().AnswerOnMainThread(afterSeconds, [event, show] {
+        if (show && show <= _closedUpTo) return;
+        if (event == "fullads_show") _showing = Showing::Interstitial;
+        else if (event == "videoads_show") _showing = Showing::RewardedVideo;
+        else if (event == "fullads_close" || event == "videoads_close") _showing = Showing::None;
         record().Add({{"call", "event"}, {"event", event}});
         if (auto receiver = _receiver) receiver(event);
     });
 }
 
+void HouseAdsPlugin::CloseAd() {
+    if (_showing == Showing::None) return;
+    record().Add({{"call", "closeAd"}});
+    const char* close = _showing == Showing::Interstitial ? "fullads_close" : "videoads_close";
+    _showing = Showing::None;
+    _closedUpTo = _shows;
+    Send(close);
+}
+
+void HouseAdsPlugin::ClickAd() {
+    if (_showing == Showing::None) return;
+    record().Add({{"call", "clickAd"}});
+    Send(_showing == Showing::Interstitial ? "fullads_click" : "videoads_click");
+}
+
 void HouseAdsPlugin::Reset() {
     _receiver = nullptr;
+    _showing = Showing::None;
+    _closedUpTo = _shows;
     record().Clear();
 }
 

@@ -37,6 +37,9 @@ TEST(Menus, InstructionsOpenByThemselvesOnlyOnTheFirstStart) {
         f.Step(0.2f);
         EXPECT_TRUE(Shown(f, "Instructions"));
         EXPECT_EQ(PlayerPrefs::GetInt(GameKeys::ShowInstructions), 999);
+        // The level menu shares the key and starts with them: it waits for its button.
+        f.Step(2);
+        EXPECT_FALSE(Shown(f, "Level Menu"));
     }
     {
         MetaFixture f({{GameKeys::ShowInstructions, 999}});

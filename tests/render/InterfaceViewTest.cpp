@@ -90,7 +90,9 @@ TEST(InterfaceView, AClickOnPauseInTheWindowPausesAndNeverReachesTheGame) {
     auto loaded = f.harness.Load("Match");
     ASSERT_TRUE(loaded) << loaded.error();
     f.harness.Frames(2);
-    f.Find("Canvas/Game Panel")->SetActive(true);  // as after the first stroke
+    // As after the first stroke: the game's panel shows and the start panel leaves.
+    f.Find("Canvas/Game Panel")->SetActive(true);
+    f.Find("Canvas/Start Panel")->GetComponent<engine::AnimationController>()->SetTrigger("Hide");
     engine::Entity* pause = f.Find("Canvas/Game Panel/Pause Button");
     ASSERT_TRUE(pause);
     auto* panel = f.Find("Canvas/Pause Panel")->GetComponent<engine::AnimationController>();
