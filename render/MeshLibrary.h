@@ -19,6 +19,8 @@ struct Instance {
 struct Mesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     std::vector<MeshData::Submesh> submeshes;
+    glm::vec3 centre{0};  // a sphere round every vertex, in the model's own space
+    float radius = 0;
 };
 
 // Meshes by the name a Renderer gives: a model file assets/models/NAME.glb when there is one

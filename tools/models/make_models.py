@@ -305,7 +305,8 @@ def person(height=1.0, girth=1.0, head=1.0, arms="racket", seated=False):
         shoes += ellipsoid((x, 0.07, 0.15), (0.065 * g, 0.05, 0.06), rings=3, sides=6, y_from=0.0)
     trousers += ellipsoid((0, 0.92, 0), (0.2 * g, 0.11, 0.14 * g), rings=3, sides=9)
     # Torso: a soft barrel, wider at the shoulders.
-    shirt += tube((0, 0.92, 0), (0, 1.30, 0), 0.19 * g, 0.21 * g, sides=9, caps=False)
+    # Capped, so the round barrel shows no gap where the flatter shoulders sit on it.
+    shirt += tube((0, 0.92, 0), (0, 1.30, 0), 0.19 * g, 0.21 * g, sides=9)
     shirt += ellipsoid((0, 1.30, 0), (0.21 * g, 0.11, 0.15 * g), rings=3, sides=9, y_from=0.0)
     shirt += ellipsoid((0, 0.92, 0), (0.19 * g, 0.05, 0.14 * g), rings=2, sides=9, y_to=0.0)
     skin += tube((0, 1.36, 0), (0, 1.47, 0), 0.055, 0.06, sides=6)  # neck
