@@ -32,6 +32,11 @@ const Mesh& MeshLibrary::Get(const std::string& name) {
     return Upload(name, data);
 }
 
+const Mesh& MeshLibrary::Own(const std::string& key, const std::function<MeshData()>& make) {
+    if (auto it = _meshes.find(key); it != _meshes.end()) return *it->second;
+    return Upload(key, make());
+}
+
 const Mesh& MeshLibrary::Upload(const std::string& name, const MeshData& data) {
     auto m = std::make_unique<Mesh>();
     m->submeshes = data.submeshes;

@@ -1,6 +1,7 @@
 #pragma once
 #include "render/Gl.h"
 #include "render/MeshData.h"
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,6 +35,8 @@ public:
     ~MeshLibrary();
 
     const Mesh& Get(const std::string& name);
+    // A shape the view makes for itself, kept under `key`, a name no renderer gives.
+    const Mesh& Own(const std::string& key, const std::function<MeshData()>& make);
 
 private:
     const Mesh& Upload(const std::string& name, const MeshData& data);

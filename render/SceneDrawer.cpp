@@ -149,7 +149,7 @@ void SceneDrawer::Use(const Shader& shader) {
     _current = &shader;
 }
 
-void SceneDrawer::DrawBatch(const Mesh& mesh, size_t submesh, GLuint texture, bool mirrored, const Instance* instances,
+void SceneDrawer::DrawBatch(const Mesh& mesh, size_t submesh, GLuint texture, Faces faces, const Instance* instances,
                             size_t count) {
     if (count == 0 || submesh >= mesh.submeshes.size()) return;
     const auto& s = mesh.submeshes[submesh];
@@ -158,11 +158,14 @@ void SceneDrawer::DrawBatch(const Mesh& mesh, size_t submesh, GLuint texture, bo
         if (texture) glBindTexture(GL_TEXTURE_2D, texture);
     }
     // Faces turned away are never seen on a closed model; a mirrored copy turns its winding over.
-    if (s.doubleSided != !_culling) {
-        _culling = !s.doubleSided;
-        _culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    // See-through parts show their far side through the near one, as they always have.
+    bool cull = faces != Faces::Both && !s.doubleSided;
+    if (cull != _culling) {
+        _culling = cull;
+        cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
     }
-    if (mirrored != _mirrored) {
+    bool mirrored = faces == Faces::Mirrored;
+    if (cull && mirrored != _mirrored) {
         _mirrored = mirrored;
         glFrontFace(mirrored ? GL_CCW : GL_CW);
     }
@@ -199,7 +202,7 @@ void SceneDrawer::Gather(const engine::Runtime& rt, const glm::vec3& eye, const 
             if (color.a <= 0.003f) continue;
             Instance inst{model, color};
             if (color.a < 0.995f) {
-                _clear.push_back({glm::length(glm::vec3(model[3]) - eye), &mesh, s, texture, mirrored, inst});
+                _clear.push_back({glm::length(glm::vec3(model[3]) - eye), &mesh, s, texture, inst});
                 continue;
             }
             auto key = std::make_tuple(&mesh, s, texture, mirrored);
@@ -274,10 +277,11 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
         _order.push_back(&b);
     }
     std::sort(_order.begin(), _order.end(), [](const Batch* a, const Batch* b) { return a->nearest < b->nearest; });
-    for (const Batch* b : _order) DrawBatch(*b->mesh, b->submesh, b->texture, b->mirrored, b->instances.data(), b->instances.size());
-    const Mesh& cube = _meshes.Get("cube");
+    for (const Batch* b : _order)
+        DrawBatch(*b->mesh, b->submesh, b->texture, b->mirrored ? Faces::Mirrored : Faces::Front, b->instances.data(),
+                  b->instances.size());
     const auto& pieces = _particles.instances();
-    DrawBatch(cube, 0, 0, false, pieces.data(), pieces.size());
+    DrawBatch(_meshes.Get("cube"), 0, 0, Faces::Front, pieces.data(), pieces.size());
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -285,7 +289,7 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
     Use(_shadow);
-    DrawBatch(_meshes.Get("disc"), 0, 0, false, _shadows.data(), _shadows.size());
+    DrawBatch(_meshes.Get("disc"), 0, 0, Faces::Front, _shadows.data(), _shadows.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     _current = nullptr;
 
@@ -295,13 +299,15 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
         size_t j = i;
         _run.clear();
         while (j < _clear.size() && _clear[j].mesh == _clear[i].mesh && _clear[j].submesh == _clear[i].submesh &&
-               _clear[j].texture == _clear[i].texture && _clear[j].mirrored == _clear[i].mirrored)
+               _clear[j].texture == _clear[i].texture)
             _run.push_back(_clear[j++].instance);
-        DrawBatch(*_clear[i].mesh, _clear[i].submesh, _clear[i].texture, _clear[i].mirrored, _run.data(), _run.size());
+        DrawBatch(*_clear[i].mesh, _clear[i].submesh, _clear[i].texture, Faces::Both, _run.data(), _run.size());
         i = j;
     }
     const auto& puffs = _particles.puffs();
-    DrawBatch(_meshes.Get("sphere"), 0, 0, false, puffs.data(), puffs.size());
+    // Puffs are small and soft: a coarse sphere looks the same as the round one.
+    const Mesh& puff = _meshes.Own("view:puff", [] { return MeshData::Sphere(10, 7); });
+    DrawBatch(puff, 0, 0, Faces::Both, puffs.data(), puffs.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

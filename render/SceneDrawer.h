@@ -46,13 +46,13 @@ private:
         const Mesh* mesh;
         size_t submesh;
         GLuint texture;
-        bool mirrored;
         Instance instance;
     };
+    enum class Faces { Front, Mirrored, Both };  // which faces of a one-sided slot are drawn
     // Sorts what the camera can see into opaque batches, see-through parts and shadows.
     void Gather(const engine::Runtime& rt, const glm::vec3& eye, const glm::mat4& viewProjection);
     void Use(const Shader& shader);
-    void DrawBatch(const Mesh& mesh, size_t submesh, GLuint texture, bool mirrored, const Instance* instances, size_t count);
+    void DrawBatch(const Mesh& mesh, size_t submesh, GLuint texture, Faces faces, const Instance* instances, size_t count);
 
     GLuint _instanceBuffer = 0;
     Shader _lit, _textured, _shadow;
