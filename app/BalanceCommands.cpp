@@ -1,5 +1,4 @@
 #include "app/Commands.h"
-#ifdef TENNIS_WITH_SIM
 #include "app/TypeRegistration.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -14,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <cerrno>
@@ -147,45 +147,55 @@ bool WriteReport(const nlohmann::ordered_json& doc, const std::string& out, std:
     return error.empty();
 }
 
+struct BalanceOptions {
+    int careers = 4, matches = 10, jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    std::string skillsText = "0.3,0.5,0.8,1", levelsText = "0-7", out;
+    uint64_t seed = 1;
+    bool json = false;
+};
+
+struct WorkerOptions {
+    int career = 0, level = 0, matches = 1;
+    uint64_t seed = 1;
+    double skill = 0.8;
+};
+
 } // namespace
 
 void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
     auto* balance = app.add_subcommand("balance", "Careers played by the bot in parallel, and their figures");
-    static int careers = 4, matches = 10, jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-    static std::string skillsText = "0.3,0.5,0.8,1", levelsText = "0-7", out;
-    static uint64_t seed = 1;
-    static bool json = false;
-    balance->add_option("--careers", careers, "Careers per skill and level")->check(CLI::Range(1, 100000));
-    balance->add_option("--matches", matches, "Matches in each career")->check(CLI::Range(1, 100000));
-    balance->add_option("--skills", skillsText, "The bot's skills, 0 to 1, separated by commas");
-    balance->add_option("--levels", levelsText, "Tournament levels: 0-7, or a list such as 0,3,5-7");
-    balance->add_option("--seed", seed, "The run's seed; each career's seed follows from it and its number");
-    balance->add_option("--jobs", jobs, "Worker processes (default: the machine's cores)")->check(CLI::Range(1, 1024));
-    balance->add_flag("--json", json, "One JSON document of the figures");
-    balance->add_option("--out", out, "Write a self-contained HTML report here");
-    balance->callback([&ctx] {
+    auto opt = std::make_shared<BalanceOptions>();  // lives as long as the command's callback
+    balance->add_option("--careers", opt->careers, "Careers per skill and level")->check(CLI::Range(1, 100000));
+    balance->add_option("--matches", opt->matches, "Matches in each career")->check(CLI::Range(1, 100000));
+    balance->add_option("--skills", opt->skillsText, "The bot's skills, 0 to 1, separated by commas");
+    balance->add_option("--levels", opt->levelsText, "Tournament levels: 0-7, or a list such as 0,3,5-7");
+    balance->add_option("--seed", opt->seed, "The run's seed; each career's seed follows from it and its number");
+    balance->add_option("--jobs", opt->jobs, "Worker processes (default: the machine's cores)")->check(CLI::Range(1, 1024));
+    balance->add_flag("--json", opt->json, "One JSON document of the figures");
+    balance->add_option("--out", opt->out, "Write a self-contained HTML report here");
+    balance->callback([&ctx, opt] {
         std::vector<double> skills;
         std::vector<int> levels;
         std::string error;
-        if (!ParseSkills(skillsText, skills, error) || !ParseLevels(levelsText, levels, error)) {
+        if (!ParseSkills(opt->skillsText, skills, error) || !ParseLevels(opt->levelsText, levels, error)) {
             std::fprintf(stderr, "tennis balance: %s\n", error.c_str());
             return void(ctx.exitCode = 2);
         }
         // A page that cannot be written is said before the careers, not after them.
-        if (!out.empty()) {
-            auto folder = std::filesystem::absolute(out).parent_path();
+        if (!opt->out.empty()) {
+            auto folder = std::filesystem::absolute(opt->out).parent_path();
             if (!std::filesystem::is_directory(folder) || access(folder.c_str(), W_OK) != 0) {
                 std::fprintf(stderr, "tennis balance: --out: cannot write in %s\n", folder.string().c_str());
                 return void(ctx.exitCode = 1);
             }
         }
         CareerRunner::Options options;
-        options.careersPerGroup = careers;
-        options.matches = matches;
+        options.careersPerGroup = opt->careers;
+        options.matches = opt->matches;
         options.skills = skills;
         options.levels = levels;
-        options.seed = seed;
-        options.jobs = jobs;
+        options.seed = opt->seed;
+        options.jobs = opt->jobs;
         options.executable = SelfExecutable();
         std::error_code ec;
         auto work = std::filesystem::temp_directory_path(ec) / ("tennis-balance-" + std::to_string(getpid()));
@@ -220,15 +230,15 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
         if (bar && balanceStop) std::fprintf(stderr, "\n");
 
         auto doc = nlohmann::ordered_json::object();
-        doc["seed"] = seed;
-        doc["careersPerGroup"] = careers;
-        doc["matches"] = matches;
+        doc["seed"] = opt->seed;
+        doc["careersPerGroup"] = opt->careers;
+        doc["matches"] = opt->matches;
         doc["skills"] = skills;
         doc["levels"] = levels;
         doc.update(BalanceFigures::Summarise(outcomes, ShopAndLevelCosts()));
-        if (json) std::cout << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        if (opt->json) std::cout << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         else PrintTable(doc);
-        if (!out.empty() && !WriteReport(doc, out, error)) {
+        if (!opt->out.empty() && !WriteReport(doc, opt->out, error)) {
             std::fprintf(stderr, "tennis balance: %s\n", error.c_str());
             ctx.exitCode = 1;
         }
@@ -244,29 +254,27 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
     });
 
     // One career in the data folder given: what `balance` starts on each of its workers.
-    auto* worker = app.add_subcommand("balance-worker", "");  // no description: not listed in help
-    static int career = 0, level = 0, workerMatches = 1;
-    static uint64_t workerSeed = 1;
-    static double skill = 0.8;
-    worker->add_option("--career", career)->check(CLI::Range(0, 100000000));
-    worker->add_option("--seed", workerSeed);
-    worker->add_option("--skill", skill)->check(FiniteRange(0, 1));
-    worker->add_option("--level", level)->check(CLI::Range(0, 7));
-    worker->add_option("--matches", workerMatches)->check(CLI::Range(1, 100000));
-    worker->callback([&ctx] {
+    auto* worker = app.add_subcommand("balance-worker", "")->group("");  // not listed in help
+    auto wopt = std::make_shared<WorkerOptions>();
+    worker->add_option("--career", wopt->career)->check(CLI::Range(0, 100000000));
+    worker->add_option("--seed", wopt->seed);
+    worker->add_option("--skill", wopt->skill)->check(FiniteRange(0, 1));
+    worker->add_option("--level", wopt->level)->check(CLI::Range(0, 7));
+    worker->add_option("--matches", wopt->matches)->check(CLI::Range(1, 100000));
+    worker->callback([&ctx, wopt] {
         // A worker outlives no runner: when the runner dies, however it dies, so does the worker.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         // Lets a test make one career's worker crash.
-        if (const char* crash = std::getenv("TENNIS_BALANCE_CRASH_CAREER"); crash && std::to_string(career) == crash)
+        if (const char* crash = std::getenv("TENNIS_BALANCE_CRASH_CAREER"); crash && std::to_string(wopt->career) == crash)
             std::abort();
         RegisterAllTypes();
         engine::Log::SetEchoToStderr(false);
         MatchSimulator::Options options;
-        options.matches = workerMatches;
-        options.seed = workerSeed;
-        options.skill = skill;
+        options.matches = wopt->matches;
+        options.seed = wopt->seed;
+        options.skill = wopt->skill;
         options.dataDir = ctx.dataDir;
-        options.level = level;
+        options.level = wopt->level;
         MatchSimulator simulator(options);
         auto run = simulator.Run();
         if (!run) {
@@ -274,9 +282,8 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
             return void(ctx.exitCode = 1);
         }
         auto report = simulator.report();
-        report["level"] = level;
+        report["level"] = wopt->level;
         report.erase("wallSeconds");  // the one figure that depends on the machine
         std::cout << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     });
 }
-#endif

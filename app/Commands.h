@@ -39,5 +39,3 @@ CLI::Validator FiniteRange(double min, double max);
 // object; otherwise says why in one line and returns false.
 bool UseBuildSettings(const AppContext& ctx, const char* command);
 
-// A subcommand whose feature is not built yet: says so and exits 2.
-void AddNotBuilt(CLI::App& app, AppContext& ctx, const std::string& name, const std::string& description);

@@ -28,19 +28,17 @@ using Meta = BinaryContentHelper::MidiMetaEvent;
 namespace {
 
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, const char* command) {
-    std::string error;
-    auto text = engine::OutsideFile::Read(path, engine::OutsideFile::kMaxContentBytes, error);
+    auto text = engine::OutsideFile::Read(path, engine::OutsideFile::kMaxContentBytes);
     if (!text) {
-        std::fprintf(stderr, "tennis %s: %s\n", command, error.c_str());
+        std::fprintf(stderr, "tennis %s: %s\n", command, text.error().c_str());
         return std::nullopt;
     }
     return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, const char* command) {
-    std::string error;
-    if (!engine::OutsideFile::CheckWritable(path, error)) {
-        std::fprintf(stderr, "tennis %s: %s\n", command, error.c_str());
+    if (auto writable = engine::OutsideFile::CheckWritable(path); !writable) {
+        std::fprintf(stderr, "tennis %s: %s\n", command, writable.error().c_str());
         return false;
     }
     errno = 0;

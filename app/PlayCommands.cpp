@@ -6,12 +6,8 @@
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/platform/Application.h"
-#ifdef TENNIS_WITH_SIM
-#include "sim/MatchSimulator.h"
-#endif
-#ifdef TENNIS_WITH_AUDIO
 #include "render/audio/AudioSystem.h"
-#endif
+#include "sim/MatchSimulator.h"
 #include <atomic>
 #include <iostream>
 #include <memory>
@@ -31,10 +27,9 @@ void OnSignal(int) { stopRequested = true; }
 // starts, and a failure is one line naming the file (and where it stops parsing).
 bool UseBuildSettings(const AppContext& ctx, const char* command) {
     if (ctx.buildSettings.empty()) return true;
-    std::string error;
-    auto document = engine::OutsideJson::ReadFile(ctx.buildSettings, engine::OutsideFile::kMaxSettingsBytes, error);
-    if (document && !document->is_object()) error = ctx.buildSettings + ": not a JSON object";
+    auto document = engine::OutsideJson::ReadFile(ctx.buildSettings, engine::OutsideFile::kMaxSettingsBytes);
     if (!document || !document->is_object()) {
+        std::string error = document ? ctx.buildSettings + ": not a JSON object" : document.error();
         std::fprintf(stderr, "tennis %s: %s\n", command, error.c_str());
         return false;
     }
@@ -44,7 +39,6 @@ bool UseBuildSettings(const AppContext& ctx, const char* command) {
 
 namespace {
 
-#ifdef TENNIS_WITH_SIM
 struct SimOptions {
     MatchSimulator::Options run;
     bool json = false;
@@ -105,11 +99,6 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
         }
     });
 }
-#else
-void AddSimCommand(CLI::App& app, AppContext& ctx) {
-    AddNotBuilt(app, ctx, "sim", "Headless play of whole matches by a bot");
-}
-#endif
 
 struct PlayOptions {
     double seconds = 0;
@@ -144,9 +133,7 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         std::fprintf(stderr, "tennis play: running the game headless (Ctrl+C stops)\n");
 
         engine::GameHost host;
-#ifdef TENNIS_WITH_AUDIO
         host.AddSystem<render::AudioSystem>();
-#endif
         if (ConsoleWindowWanted(console)) AddConsoleWindow(host.runtime());
         if (auto loaded = host.LoadFirstScene(); !loaded) {
             std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());

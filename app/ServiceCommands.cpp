@@ -29,17 +29,16 @@ const Backend kBackends[] = {
 
 // The records of one file; a file not written yet holds none. Lines that are not JSON objects
 // (a torn last line, a hand-edited one) are skipped.
-std::vector<nlohmann::json> ReadRecords(const std::string& file, std::string& error) {
+engine::Result<std::vector<nlohmann::json>> ReadRecords(const std::string& file) {
     std::vector<nlohmann::json> out;
     std::string path = engine::Application::persistentDataPath() + "/sdk/" + file + ".jsonl";
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return out;
-    auto text = engine::OutsideFile::Read(path, engine::OutsideFile::kMaxRecordBytes, error, true);
-    if (!text) return out;
+    auto text = engine::OutsideFile::Read(path, engine::OutsideFile::kMaxRecordBytes, true);
+    if (!text) return engine::Failure{text.error()};
     std::istringstream in(*text);
-    std::string ignored;
     for (std::string line; std::getline(in, line);) {
-        auto j = engine::OutsideJson::Parse(line, path, ignored);
+        auto j = engine::OutsideJson::Parse(line, path);
         if (j && j->is_object()) out.push_back(std::move(*j));
     }
     return out;
@@ -93,22 +92,25 @@ void AddServiceCommands(CLI::App& app, AppContext& ctx) {
     cmd->add_flag("--json", opt->json, "One JSON document");
     cmd->callback([&ctx, opt] {
         engine::Application::Init(ctx.dataDir);
+        auto fail = [&ctx](const std::string& error) {
+            std::fprintf(stderr, "tennis analytics: %s\n", error.c_str());
+            ctx.exitCode = 1;
+        };
         nlohmann::json backends = nlohmann::json::object();
-        std::string error;
         for (const Backend& b : kBackends) {
+            auto records = ReadRecords(b.file);
+            if (!records) return fail(records.error());
             nlohmann::json events = nlohmann::json::array();
-            for (auto& r : ReadRecords(b.file, error))
+            for (auto& r : *records)
                 if (TextOf(r, "call") == b.eventCall) events.push_back(EventOf(r));
             backends[b.name] = events;
         }
+        auto analytics = ReadRecords("analytics");
+        if (!analytics) return fail(analytics.error());
         std::map<std::string, std::string> properties;
-        for (auto& r : ReadRecords("analytics", error))
+        for (auto& r : *analytics)
             if (TextOf(r, "call") == "setUserProperty" && r.contains("name"))
                 properties[TextOf(r, "name")] = TextOf(r, "value");
-        if (!error.empty()) {
-            std::fprintf(stderr, "tennis analytics: %s\n", error.c_str());
-            return void(ctx.exitCode = 1);
-        }
         if (opt->json) {
             // Recorded texts may hold bytes that are not UTF-8; they are replaced, never fatal.
             std::cout << nlohmann::json{{"backends", backends}, {"userProperties", properties}}.dump(

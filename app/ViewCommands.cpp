@@ -10,12 +10,8 @@
 #include "engine/ui/CanvasInput.h"
 #include "engine/ui/GuiSystem.h"
 #include "render/RenderSystem.h"
-#ifdef TENNIS_WITH_SIM
-#include "sim/PointerBot.h"
-#endif
-#ifdef TENNIS_WITH_AUDIO
 #include "render/audio/AudioSystem.h"
-#endif
+#include "sim/PointerBot.h"
 #include <memory>
 #include <algorithm>
 #include <chrono>
@@ -71,9 +67,7 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool conso
         std::fprintf(stderr, "tennis play: %s (--headless runs without a window)\n", opened.error().c_str());
         return 1;
     }
-#ifdef TENNIS_WITH_AUDIO
     game.host->AddSystem<render::AudioSystem>();
-#endif
     if (console) AddConsoleWindow(game.host->runtime());
     if (auto loaded = game.host->LoadFirstScene(); !loaded) {
         std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());
@@ -158,15 +152,11 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         RegisterAllTypes();
         engine::ScriptedInput still;
         engine::InputSource* pointer = &still;
-#ifdef TENNIS_WITH_SIM
         std::unique_ptr<PointerBot> player;
         if (opt->bot) {
             player = std::make_unique<PointerBot>(1, 1.0, 1.0f / 60.0f);
             pointer = player.get();
         }
-#else
-        if (opt->bot) std::fprintf(stderr, "tennis screenshot: no bot in this build; nobody plays\n");
-#endif
         render::Window::Options options;
         options.width = w;
         options.height = h;

@@ -21,14 +21,6 @@ CLI::Validator FiniteRange(double min, double max) {
         "NUMBER in " + range);
 }
 
-void AddNotBuilt(CLI::App& app, AppContext& ctx, const std::string& name, const std::string& description) {
-    auto* sub = app.add_subcommand(name, description + " (not built yet)");
-    sub->allow_extras();
-    sub->callback([&ctx, name] {
-        std::fprintf(stderr, "tennis %s: not built yet\n", name.c_str());
-        ctx.exitCode = 2;
-    });
-}
 
 namespace {
 
@@ -63,9 +55,7 @@ int Run(int argc, char** argv) {
     AddServiceCommands(app, ctx);
     AddToolCommands(app, ctx);
     AddConsoleCommands(app, ctx);
-#ifdef TENNIS_WITH_SIM
     AddBalanceCommands(app, ctx);
-#endif
 
     // `tennis` alone, or with only global options, plays.
     std::vector<std::string> args(argv + 1, argv + argc);

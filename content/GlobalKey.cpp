@@ -10,8 +10,7 @@ namespace {
 nlohmann::json ReadSetting() {
     auto text = engine::Assets::ReadText(GlobalKey::settingAsset);
     if (!text) return {};
-    std::string error;
-    auto json = engine::OutsideJson::Parse(*text, GlobalKey::settingAsset, error);
+    auto json = engine::OutsideJson::Parse(*text, GlobalKey::settingAsset);
     return json && json->is_object() ? *json : nlohmann::json{};
 }
 

@@ -1,9 +1,7 @@
 #include "game/Opponent.h"
 #include "game/RefCalls.h"
-#include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/presentation/AnimationController.h"
@@ -15,8 +13,6 @@
 #include "game/RandomPitch.h"
 #include "game/Target.h"
 #include <cmath>
-
-using engine::Mathf;
 
 void Opponent::Fields(engine::FieldVisitor& f) {
     f.Type("Opponent");
@@ -49,35 +45,15 @@ void Opponent::TriggerArrow() {
 }
 
 void Opponent::Update() {
-    if (target == glm::vec3(0)) return;
-    float dt = engine::Time::deltaTime();
-    glm::vec3 pos = transform().position();
-    moving = glm::distance(pos, target) > 0.1f;
-    if (moving) {
-        glm::vec3 goal = target;
-        if (followBall && ball) {
-            goal = pos;
-            Ball* b = ball->entity().GetComponent<Ball>();
-            if (b && b->playerHit) goal = {ball->position().x, pos.y, pos.z};
-        }
-        pos = Mathf::MoveTowards(pos, goal, speed * dt);
-        transform().SetPosition(pos);
-        right = target.x > pos.x;
+    glm::vec3 goal = target;
+    if (followBall && ball) {
+        // Only the player's shots are followed, and only sideways.
+        glm::vec3 pos = transform().position();
+        goal = pos;
+        Ball* b = ball->entity().GetComponent<Ball>();
+        if (b && b->playerHit) goal = {ball->position().x, pos.y, pos.z};
     }
-    if (anim && anim->GetBool("Right") != right) anim->SetBool("Right", right);
-    if (!moving) {
-        rotation = 0;
-        if (moveParticles && moveParticles->isPlaying()) moveParticles->Stop();
-    } else {
-        rotation = right ? 91.0f : -90.0f;
-        if (moveParticles && !moveParticles->isPlaying()) moveParticles->Play();
-    }
-    if (anim) anim->SetBool("Moving", moving);
-    if (!notRotating) {
-        glm::vec3 e = transform().eulerAngles();
-        glm::quat goal = Mathf::Euler({e.x, rotation, e.z});
-        transform().SetRotation(Mathf::Slerp(transform().rotation(), goal, dt * turnSpeed));
-    }
+    walk.Step({transform(), anim, moveParticles, speed, turnSpeed}, target, goal, false, !notRotating);
 }
 
 void Opponent::LateUpdate() {

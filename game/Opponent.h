@@ -2,6 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/CourtWalk.h"
 #include <glm/glm.hpp>
 #include <string_view>
 
@@ -35,11 +36,9 @@ public:
     bool followBall = false;
 
     glm::vec3 target{0};  // zero: no target yet
-    bool right = false;
-    bool moving = false;
     bool justHit = false;
     glm::vec3 serveStart{0};
-    float rotation = 0;
+    CourtWalk walk{{.rightIsPositiveX = true, .idleYaw = 0, .rightYaw = 91, .leftYaw = -90}};
 
     // Largest sideways distance at which a ball in the reach volume is returned.
     static constexpr float reach = 1.3f;

@@ -79,7 +79,8 @@ void Player::Start() {
 }
 
 void Player::Update() {
-    Walk();
+    // The character stands still while the ball is within reach.
+    walk.Step({transform(), anim, moveParticles, speed, turnSpeed}, target, target, circleShown(), true);
     PowerBar();
     RangeCheck();
     if (circleShown()) HandleTouch();
@@ -93,31 +94,6 @@ bool Player::circleShown() const { return rangeCircle && rangeCircle->GetBool("S
 
 engine::RigidBody* Player::BallBody() const { return ball ? ball->entity().GetComponent<engine::RigidBody>() : nullptr; }
 Ball* Player::BallScript() const { return ball ? ball->entity().GetComponent<Ball>() : nullptr; }
-
-void Player::Walk() {
-    if (target == glm::vec3(0)) return;
-    float dt = Time::deltaTime();
-    glm::vec3 pos = transform().position();
-    // The character stands still while the ball is within reach.
-    moving = glm::distance(pos, target) > 0.1f && !circleShown();
-    if (moving) {
-        pos = Mathf::MoveTowards(pos, target, speed * dt);
-        transform().SetPosition(pos);
-        right = target.x < pos.x;
-    }
-    if (anim && anim->GetBool("Right") != right) anim->SetBool("Right", right);
-    if (!moving) {
-        rotation = 180;
-        if (moveParticles && moveParticles->isPlaying()) moveParticles->Stop();
-    } else {
-        rotation = right ? -90.0f : 91.0f;
-        if (moveParticles && !moveParticles->isPlaying()) moveParticles->Play();
-    }
-    if (anim) anim->SetBool("Moving", moving);
-    glm::vec3 e = transform().eulerAngles();
-    glm::quat goal = Mathf::Euler({e.x, rotation, e.z});
-    transform().SetRotation(Mathf::Slerp(transform().rotation(), goal, dt * turnSpeed));
-}
 
 void Player::PowerBar() {
     if (!indicator || !indicatorFill) return;

@@ -3,6 +3,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/CourtWalk.h"
 #include <glm/glm.hpp>
 #include <string_view>
 
@@ -64,16 +65,14 @@ public:
     glm::vec3 startVelocity{0};
     float startTime = 0;
     float powerbarSpeed = 1;
-    bool right = false;
-    bool moving = false;
     float delta = 1;
     bool max = false;
     float lastFillAmount = -1;  // bar level of a serve touch; -1 for a rally touch
     glm::vec3 target{0};        // zero: no target yet
     bool canShoot = false;
-    float rotation = 180;
     bool shoot = true;
     engine::Ref<GameManager> manager;
+    CourtWalk walk{{.rightIsPositiveX = false, .idleYaw = 180, .rightYaw = -90, .leftYaw = 91}};
 
     // A serve above this bar level is a power serve.
     static constexpr float powerServeLevel = 0.8f;
@@ -97,7 +96,6 @@ public:
     engine::Routine DisableShooting();
 
 private:
-    void Walk();
     void PowerBar();
     void RangeCheck();
     void HandleTouch();

@@ -1,7 +1,9 @@
 #include "sim/CareerRunner.h"
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <filesystem>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 // Careers on J worker processes, each job given the same share of work, so that a rate J times
@@ -30,6 +32,34 @@ double RunCareers(int jobs, int careers, int matches) {
 int Cores() { return int(std::max(1u, std::thread::hardware_concurrency())); }
 
 } // namespace
+
+// The machine's own ceiling: J threads of pure arithmetic, no memory traffic, no processes. On a
+// shared or throttled host this does not reach J times the one-thread rate either, and the
+// careers' scaling is best read against it.
+static void BM_MachineCeiling(benchmark::State& state) {
+    int jobs = int(state.range(0));
+    double rounds = 0;
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        std::vector<std::uint64_t> sinks(size_t(jobs) * 8);  // a cache line apart
+        for (int j = 0; j < jobs; ++j)
+            threads.emplace_back([&sinks, j] {
+                std::uint64_t x = 88172645463325252ull + std::uint64_t(j);
+                for (int i = 0; i < 400'000'000; ++i) {
+                    x ^= x << 13;
+                    x ^= x >> 7;
+                    x ^= x << 17;
+                }
+                sinks[size_t(j) * 8] = x;
+            });
+        for (auto& t : threads) t.join();
+        benchmark::DoNotOptimize(sinks.data());
+        rounds += jobs;
+    }
+    state.counters["rounds_per_s"] = benchmark::Counter(rounds, benchmark::Counter::kIsRate);
+    state.counters["jobs"] = jobs;
+}
+BENCHMARK(BM_MachineCeiling)->Arg(1)->Arg(2)->Arg(4)->Arg(Cores())->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 // Two careers of three matches per job.
 static void BM_CareersPerSecond(benchmark::State& state) {

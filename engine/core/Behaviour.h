@@ -26,9 +26,8 @@ public:
     virtual void OnGui() {}
 
     // Calls the method the declaration binds to `method` (`f.Method` in Fields), as delayed
-    // calls and button actions do. False when nothing is bound to that name. (Overriding it is
-    // the old way of binding names, still compiled while behaviours move to f.Method.)
-    virtual bool CallMethod(std::string_view method);
+    // calls and button actions do. False when nothing is bound to that name.
+    bool CallMethod(std::string_view method);
     bool HasMethod(std::string_view method);
 
     // Runs the routine at once up to its first wait. An inactive entity starts nothing.

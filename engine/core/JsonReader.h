@@ -17,9 +17,8 @@ public:
     // is not JSON; gives nothing when it holds no object.
     template <class T>
     static std::optional<T> FromJson(const std::string& text, const std::string& source = "JSON text") {
-        std::string error;
-        auto parsed = OutsideJson::Parse(text, source, error);
-        if (!parsed) throw std::runtime_error(error);
+        auto parsed = OutsideJson::Parse(text, source);
+        if (!parsed) throw std::runtime_error(parsed.error());
         const nlohmann::json& j = *parsed;
         if (!j.is_object()) return std::nullopt;
         T record{};

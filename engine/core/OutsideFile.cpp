@@ -8,57 +8,35 @@
 
 namespace engine {
 
-std::optional<std::string> OutsideFile::Read(const std::string& path, size_t maxBytes, std::string& error,
-                                             bool allowEmpty) {
+Result<std::string> OutsideFile::Read(const std::string& path, size_t maxBytes, bool allowEmpty) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        error = path + ": " + (errno == ENOENT ? std::string("no such file") : std::strerror(errno));
-        return std::nullopt;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        error = path + ": is a directory, not a file";
-        return std::nullopt;
-    }
+    if (stat(path.c_str(), &st) != 0)
+        return Failure{path + ": " + (errno == ENOENT ? std::string("no such file") : std::strerror(errno))};
+    if (S_ISDIR(st.st_mode)) return Failure{path + ": is a directory, not a file"};
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        error = path + ": cannot be read (" + std::strerror(errno) + ")";
-        return std::nullopt;
-    }
+    if (!file) return Failure{path + ": cannot be read (" + std::strerror(errno) + ")"};
     std::string text;
     char buffer[64 * 1024];
     for (;;) {
         size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
         if (n == 0) break;
-        if (text.size() + n > maxBytes) {
-            error = path + ": larger than the limit of " + std::to_string(maxBytes) + " bytes";
-            return std::nullopt;
-        }
+        if (text.size() + n > maxBytes)
+            return Failure{path + ": larger than the limit of " + std::to_string(maxBytes) + " bytes"};
         text.append(buffer, n);
     }
-    if (std::ferror(file.get())) {
-        error = path + ": cannot be read (" + std::strerror(errno) + ")";
-        return std::nullopt;
-    }
-    if (text.empty() && !allowEmpty) {
-        error = path + ": is empty";
-        return std::nullopt;
-    }
+    if (std::ferror(file.get())) return Failure{path + ": cannot be read (" + std::strerror(errno) + ")"};
+    if (text.empty() && !allowEmpty) return Failure{path + ": is empty"};
     return text;
 }
 
-bool OutsideFile::CheckWritable(const std::string& path, std::string& error) {
+Result<void> OutsideFile::CheckWritable(const std::string& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        error = path + ": is a directory, not a file";
-        return false;
-    }
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Failure{path + ": is a directory, not a file"};
     auto slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error = path + ": its folder " + folder + " does not exist";
-        return false;
-    }
-    return true;
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return Failure{path + ": its folder " + folder + " does not exist"};
+    return {};
 }
 
 } // namespace engine

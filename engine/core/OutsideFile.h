@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Result.h"
 #include <cstddef>
-#include <optional>
 #include <string>
 
 namespace engine {
@@ -15,12 +15,11 @@ public:
     static constexpr size_t kMaxContentBytes = 64u << 20;   // MIDI and content files
     static constexpr size_t kMaxRecordBytes = 256u << 20;   // the stand-ins' record files
 
-    // The whole file, or nothing with `error` set: missing, a directory, unreadable, empty (unless
+    // The whole file, or the reason: missing, a directory, unreadable, empty (unless
     // `allowEmpty`), or larger than `maxBytes`.
-    static std::optional<std::string> Read(const std::string& path, size_t maxBytes, std::string& error,
-                                           bool allowEmpty = false);
-    // Whether `path` can be written: its folder exists and it is not a directory. `error` as above.
-    static bool CheckWritable(const std::string& path, std::string& error);
+    static Result<std::string> Read(const std::string& path, size_t maxBytes, bool allowEmpty = false);
+    // Whether `path` can be written: its folder exists and it is not a directory.
+    static Result<void> CheckWritable(const std::string& path);
 };
 
 } // namespace engine

@@ -41,28 +41,26 @@ std::pair<size_t, size_t> OutsideJson::LineAndColumn(std::string_view text, size
     return {line, column};
 }
 
-std::optional<nlohmann::json> OutsideJson::Parse(std::string_view text, const std::string& source, std::string& error) {
+Result<nlohmann::json> OutsideJson::Parse(std::string_view text, const std::string& source) {
     if (size_t deep = TooDeepAt(text); deep != std::string_view::npos) {
         auto [line, column] = LineAndColumn(text, deep);
-        error = source + ": JSON nested deeper than " + std::to_string(kMaxDepth) + " levels at line " +
-                std::to_string(line) + ", column " + std::to_string(column);
-        return std::nullopt;
+        return Failure{source + ": JSON nested deeper than " + std::to_string(kMaxDepth) + " levels at line " +
+                       std::to_string(line) + ", column " + std::to_string(column)};
     }
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         // e.byte counts the bytes read up to and including the offending one.
-        error = At(source, text, e.byte > 0 ? e.byte - 1 : 0);
+        return Failure{At(source, text, e.byte > 0 ? e.byte - 1 : 0)};
     } catch (const nlohmann::json::exception&) {
-        error = source + ": not valid JSON";
+        return Failure{source + ": not valid JSON"};
     }
-    return std::nullopt;
 }
 
-std::optional<nlohmann::json> OutsideJson::ReadFile(const std::string& path, size_t maxBytes, std::string& error) {
-    auto text = OutsideFile::Read(path, maxBytes, error);
-    if (!text) return std::nullopt;
-    return Parse(*text, path, error);
+Result<nlohmann::json> OutsideJson::ReadFile(const std::string& path, size_t maxBytes) {
+    auto text = OutsideFile::Read(path, maxBytes);
+    if (!text) return Failure{text.error()};
+    return Parse(*text, path);
 }
 
 } // namespace engine

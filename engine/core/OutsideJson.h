@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/core/Result.h"
 #include <cstddef>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,10 +15,10 @@ class OutsideJson {
 public:
     static constexpr int kMaxDepth = 64;
 
-    // The document, or nothing with `error` set ("SOURCE: not valid JSON at line 3, column 17").
-    static std::optional<nlohmann::json> Parse(std::string_view text, const std::string& source, std::string& error);
+    // The document, or the reason ("SOURCE: not valid JSON at line 3, column 17").
+    static Result<nlohmann::json> Parse(std::string_view text, const std::string& source);
     // A file read through OutsideFile with the given size limit, then parsed as above.
-    static std::optional<nlohmann::json> ReadFile(const std::string& path, size_t maxBytes, std::string& error);
+    static Result<nlohmann::json> ReadFile(const std::string& path, size_t maxBytes);
 
     // 1-based line and column of the byte at `offset`.
     static std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset);

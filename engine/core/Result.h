@@ -27,7 +27,9 @@ public:
     T& value() { return _value.value(); }  // throws on a failure, rather than reading nothing
     const T& value() const { return _value.value(); }
     T& operator*() { return *_value; }
+    const T& operator*() const { return *_value; }
     T* operator->() { return &*_value; }
+    const T* operator->() const { return &*_value; }
     // The value, or T{} after logging the failure as an error: for a behaviour, which has no
     // caller to hand a failure to.
     T OrLog() {

@@ -197,10 +197,9 @@ const std::vector<std::string>& Runtime::buildList() {
     if (!_buildListRead && _buildList.empty()) {
         _buildListRead = true;
         if (auto text = Assets::ReadFile(Assets::Path("build.json"))) {
-            std::string error;
-            auto j = OutsideJson::Parse(*text, Assets::Path("build.json"), error);
+            auto j = OutsideJson::Parse(*text, Assets::Path("build.json"));
             const nlohmann::json* scenes = j && j->is_object() && j->contains("scenes") ? &(*j)["scenes"] : nullptr;
-            if (!j) Log::Error(error);
+            if (!j) Log::Error(j.error());
             else if (!scenes || !scenes->is_array())
                 Log::Error(Assets::Path("build.json") + ": expected an object with a \"scenes\" array");
             else
@@ -275,9 +274,8 @@ Result<const nlohmann::json*> Runtime::TemplateData(const std::string& name) {
     std::string file = Assets::TemplatePath(name);
     auto text = Assets::ReadFile(file);
     if (!text) return Failure{"no template named '" + name + "' (" + file + " cannot be read)"};
-    std::string error;
-    auto parsed = OutsideJson::Parse(*text, file, error);
-    if (!parsed) return Failure{error};
+    auto parsed = OutsideJson::Parse(*text, file);
+    if (!parsed) return Failure{parsed.error()};
     return static_cast<const nlohmann::json*>(
         _templates.emplace(name, std::make_unique<nlohmann::json>(std::move(*parsed))).first->second.get());
 }

@@ -165,9 +165,8 @@ Result<std::unique_ptr<Scene>> SceneBuilder::BuildScene(const std::string& name,
     std::string file = Assets::ScenePath(name);
     auto text = Assets::ReadFile(file);
     if (!text) return Failure{file + ": cannot be read"};
-    std::string error;
-    auto data = OutsideJson::Parse(*text, file, error);
-    if (!data) return Failure{error};
+    auto data = OutsideJson::Parse(*text, file);
+    if (!data) return Failure{data.error()};
     return BuildScene(*data, name, buildIndex, file);
 }
 

@@ -23,12 +23,6 @@ public:
         T probe;
         Add(probe, [] { return std::unique_ptr<Component>(new T()); });
     }
-    // The old form, with the name written a second time beside the declaration.
-    template <class T>
-    [[deprecated("declare the name in Fields: f.Type(\"Name\"), then Add<T>()")]] void Add(const std::string& name) {
-        _factories[name] = [] { return std::unique_ptr<Component>(new T()); };
-        _names[std::type_index(typeid(T))] = name;
-    }
     std::unique_ptr<Component> Create(const std::string& name) const;
     bool Has(const std::string& name) const { return _factories.count(name) != 0; }
     // The registered name, or the compiler's name for an unregistered type.

@@ -39,9 +39,8 @@ std::shared_ptr<Material> Material::Load(const std::string& name, std::string* e
     if (!text) return set("no material '" + name + "' (" + path + ")");
     auto m = std::make_shared<Material>();
     m->name = name;
-    std::string parseError;
-    auto parsed = OutsideJson::Parse(*text, path, parseError);
-    if (!parsed) return set(parseError);
+    auto parsed = OutsideJson::Parse(*text, path);
+    if (!parsed) return set(parsed.error());
     try {
         const nlohmann::json& j = *parsed;
         if (!j.is_object()) return set(path + ": not a JSON object");

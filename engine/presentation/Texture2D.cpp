@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -47,10 +48,23 @@ bool PngChunksFit(const std::vector<uint8_t>& b) {
     return true;
 }
 
+// The decoder also reads PNM, PSD, HDR and Softimage pictures, which we take from nowhere; its
+// PNM reader reads past the end of its buffer on a short file. They are known by their start.
+bool OtherFormat(const std::vector<uint8_t>& b) {
+    auto startsWith = [&](std::string_view s) { return b.size() >= s.size() && std::memcmp(b.data(), s.data(), s.size()) == 0; };
+    for (std::string_view s : {"P5", "P6", "8BPS", "#?RADIANCE", "#?RGBE", "\x53\x80\xf6\x34"})
+        if (startsWith(s)) return true;
+    return false;
+}
+
 } // namespace
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return false;
+    if (OtherFormat(bytes)) {
+        Log::Warning("picture refused: not a PNG, JPEG, BMP, TGA or GIF file");
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
     // The header is checked before decoding, because the decoder allocates what it promises:
     // no more pixels than kMaxPixels, and no more raw bytes than the compressed data can hold

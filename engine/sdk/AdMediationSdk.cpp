@@ -1,16 +1,12 @@
 #include "engine/sdk/AdMediationSdk.h"
 #include "engine/platform/Application.h"
-#include "engine/sdk/SdkMainThread.h"
-#include "engine/sdk/SdkSettings.h"
 #include <stdexcept>
 
 namespace engine::sdk {
 namespace {
 
-nlohmann::json Script() { return SdkSettings::Section("adMediation"); }
-bool Flag(const char* key) { return SdkSettings::Value(Script(), key, false); }
 double Seconds(const char* key, double fallback) {
-    double s = SdkSettings::Value(Script(), key, fallback);
+    double s = AdMediationSdk::record().Scripted(key, fallback);
     return s >= 0 ? s : fallback;
 }
 const char* UnitName(AdMediationSdk::AdUnit unit) {
@@ -35,7 +31,7 @@ void Call(const Fn& fn, Args&&... args) {
 } // namespace
 
 SdkRecord& AdMediationSdk::record() {
-    static SdkRecord* r = new SdkRecord("adMediation");
+    static SdkRecord* r = new SdkRecord("adMediation", "adMediation");
     return *r;
 }
 
@@ -58,8 +54,7 @@ void AdMediationSdk::Unsubscribe(int id) {
 }
 
 void AdMediationSdk::Notify(const std::string& event, std::function<void()> deliver, double delay) {
-    SdkMainThread::After(delay, [epoch = _epoch, event, deliver = std::move(deliver)] {
-        if (epoch != _epoch) return;
+    record().AnswerOnMainThread(delay, [event, deliver = std::move(deliver)] {
         record().Add({{"call", "notify"}, {"event", event}});
         deliver();
     });
@@ -70,7 +65,7 @@ void AdMediationSdk::SetClientSideCallbacks(bool enabled) {
 }
 
 std::string AdMediationSdk::GetAdvertiserId() {
-    return SdkSettings::Value(Script(), "advertiserId", SystemInfo::deviceUniqueIdentifier());
+    return record().Scripted("advertiserId", SystemInfo::deviceUniqueIdentifier());
 }
 
 void AdMediationSdk::ValidateIntegration() { record().Add({{"call", "validateIntegration"}}); }
@@ -83,10 +78,10 @@ void AdMediationSdk::Init(const std::string& appKey, const std::vector<AdUnit>& 
     nlohmann::json names = nlohmann::json::array();
     for (AdUnit u : units) names.push_back(UnitName(u));
     record().Add({{"call", "init"}, {"keyGiven", !appKey.empty()}, {"units", names}});
-    if (Flag("failStart")) throw std::runtime_error("ad mediation stand-in: start-up failed");
+    if (record().Told("failStart")) throw std::runtime_error("ad mediation stand-in: start-up failed");
     for (AdUnit u : units) {
         _units.push_back(u);
-        if (u == AdUnit::RewardedVideo && !Flag("silent")) MakeRewardedAvailable();
+        if (u == AdUnit::RewardedVideo && !record().Told("silent")) MakeRewardedAvailable();
     }
 }
 
@@ -94,7 +89,7 @@ void AdMediationSdk::MakeRewardedAvailable() {
     Notify(
         "rewardedVideoAvailabilityChanged",
         [] {
-            bool fill = !Flag("noFill");
+            bool fill = !record().Told("noFill");
             _rewardedAvailable = fill;
             Each(_rewarded, [fill](const RewardedVideoListener& l) { Call(l.availabilityChanged, fill); });
         },
@@ -103,10 +98,8 @@ void AdMediationSdk::MakeRewardedAvailable() {
 
 void AdMediationSdk::LoadInterstitial() {
     record().Add({{"call", "loadInterstitial"}});
-    if (Flag("silent")) return;
-    SdkMainThread::After(Seconds("loadSeconds", 0.5), [epoch = _epoch] {
-        if (epoch == _epoch) FinishLoad();
-    });
+    if (record().Told("silent")) return;
+    record().AnswerOnMainThread(Seconds("loadSeconds", 0.5), [] { FinishLoad(); });
 }
 
 void AdMediationSdk::FinishLoad() {
@@ -115,8 +108,8 @@ void AdMediationSdk::FinishLoad() {
     bool started = false;
     for (AdUnit u : _units) started = started || u == AdUnit::Interstitial;
     if (!started) code = 510, description = "Interstitial unit not started";
-    else if (Flag("noFill")) code = 509, description = "No ads to show";
-    else if (_loadErrorsUsed < SdkSettings::Value(Script(), "loadErrors", 0)) {
+    else if (record().Told("noFill")) code = 509, description = "No ads to show";
+    else if (_loadErrorsUsed < record().Scripted("loadErrors", 0)) {
         ++_loadErrorsUsed;
         code = 520, description = "Load failed";
     }
@@ -134,10 +127,10 @@ bool AdMediationSdk::IsInterstitialReady() { return _interstitialLoaded; }
 
 void AdMediationSdk::ShowInterstitial() {
     record().Add({{"call", "showInterstitial"}});
-    if (Flag("silent")) return;
+    if (record().Told("silent")) return;
     int code = 0;
     std::string description;
-    if (Flag("showFails")) code = 1022, description = "Show failed";
+    if (record().Told("showFails")) code = 1022, description = "Show failed";
     else if (!_interstitialLoaded) code = 509, description = "No ads to show";
     else if (_showing != Showing::None) code = 1023, description = "Another ad is showing";
     if (code) {
@@ -147,9 +140,7 @@ void AdMediationSdk::ShowInterstitial() {
         return;
     }
     _interstitialLoaded = false;
-    SdkMainThread::After(0, [epoch = _epoch] {
-        if (epoch == _epoch) OpenInterstitial();
-    });
+    record().AnswerOnMainThread(0, [] { OpenInterstitial(); });
 }
 
 void AdMediationSdk::OpenInterstitial() {
@@ -160,9 +151,9 @@ void AdMediationSdk::OpenInterstitial() {
         Call(l.showSucceeded);
         Call(l.opened);
     });
-    if (Flag("manualClose")) return;
-    SdkMainThread::After(Seconds("interstitialSeconds", 2), [epoch = _epoch, serial] {
-        if (epoch == _epoch && serial == _showSerial) CloseShowing(true);
+    if (record().Told("manualClose")) return;
+    record().AnswerOnMainThread(Seconds("interstitialSeconds", 2), [serial] {
+        if (serial == _showSerial) CloseShowing(true);
     });
 }
 
@@ -170,10 +161,10 @@ bool AdMediationSdk::IsRewardedVideoAvailable() { return _rewardedAvailable; }
 
 void AdMediationSdk::ShowRewardedVideo() {
     record().Add({{"call", "showRewardedVideo"}});
-    if (Flag("silent")) return;
+    if (record().Told("silent")) return;
     int code = 0;
     std::string description;
-    if (Flag("showFails")) code = 1022, description = "Show failed";
+    if (record().Told("showFails")) code = 1022, description = "Show failed";
     else if (!_rewardedAvailable) code = 509, description = "No ads to show";
     else if (_showing != Showing::None) code = 1023, description = "Another ad is showing";
     if (code) {
@@ -183,9 +174,7 @@ void AdMediationSdk::ShowRewardedVideo() {
         return;
     }
     _rewardedAvailable = false;
-    SdkMainThread::After(0, [epoch = _epoch] {
-        if (epoch == _epoch) OpenRewardedVideo();
-    });
+    record().AnswerOnMainThread(0, [] { OpenRewardedVideo(); });
 }
 
 void AdMediationSdk::OpenRewardedVideo() {
@@ -196,9 +185,9 @@ void AdMediationSdk::OpenRewardedVideo() {
         Call(l.opened);
         Call(l.started);
     });
-    if (Flag("manualClose")) return;
-    SdkMainThread::After(Seconds("rewardedSeconds", 5), [epoch = _epoch, serial] {
-        if (epoch == _epoch && serial == _showSerial) CloseShowing(true);
+    if (record().Told("manualClose")) return;
+    record().AnswerOnMainThread(Seconds("rewardedSeconds", 5), [serial] {
+        if (serial == _showSerial) CloseShowing(true);
     });
 }
 
@@ -243,8 +232,8 @@ void AdMediationSdk::LoadBanner(int width, int height, BannerPosition position, 
                   {"height", height},
                   {"position", position == BannerPosition::Top ? "top" : "bottom"},
                   {"placement", placement}});
-    if (Flag("silent")) return;
-    bool fill = !Flag("noFill") && !Flag("showFails");
+    if (record().Told("silent")) return;
+    bool fill = !record().Told("noFill") && !record().Told("showFails");
     Notify(
         fill ? "bannerLoaded" : "bannerLoadFailed",
         [fill] {
@@ -259,7 +248,6 @@ void AdMediationSdk::DestroyBanner() { record().Add({{"call", "destroyBanner"}})
 void AdMediationSdk::OnApplicationPause(bool paused) { record().Add({{"call", "onApplicationPause"}, {"paused", paused}}); }
 
 void AdMediationSdk::Reset() {
-    ++_epoch;
     _interstitial.clear();
     _rewarded.clear();
     _banner.clear();

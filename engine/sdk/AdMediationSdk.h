@@ -101,7 +101,6 @@ private:
     static inline int _loadErrorsUsed = 0;
     static inline Showing _showing = Showing::None;
     static inline long long _showSerial = 0;  // tells a scheduled close which show it belongs to
-    static inline long long _epoch = 0;       // answers scheduled before a Reset are dropped
 };
 
 } // namespace engine::sdk

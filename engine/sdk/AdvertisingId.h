@@ -16,9 +16,6 @@ public:
 
     static SdkRecord& record();
     static void Reset();
-
-private:
-    static inline long long _epoch = 0;
 };
 
 } // namespace engine::sdk

@@ -1,17 +1,16 @@
 #include "engine/sdk/AnalyticsSdk.h"
-#include "engine/sdk/SdkSettings.h"
 #include <stdexcept>
 
 namespace engine::sdk {
 namespace {
 void FailWhenTold() {
-    if (SdkSettings::Value(SdkSettings::Section("analytics"), "failEvents", false))
+    if (AnalyticsSdk::record().Told("failEvents"))
         throw std::runtime_error("analytics stand-in: event rejected");
 }
 } // namespace
 
 SdkRecord& AnalyticsSdk::record() {
-    static SdkRecord* r = new SdkRecord("analytics");  // outlives the workers that still write to it
+    static SdkRecord* r = new SdkRecord("analytics", "analytics");  // outlives the workers that still write to it
     return *r;
 }
 

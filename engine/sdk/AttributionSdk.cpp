@@ -1,14 +1,10 @@
 #include "engine/sdk/AttributionSdk.h"
-#include "engine/sdk/SdkSettings.h"
-#include "engine/sdk/SdkWorker.h"
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace engine::sdk {
 
 SdkRecord& AttributionSdk::record() {
-    static SdkRecord* r = new SdkRecord("attribution");  // outlives the workers that still write to it
+    static SdkRecord* r = new SdkRecord("attribution", "attribution");  // outlives the workers that still write to it
     return *r;
 }
 
@@ -40,9 +36,7 @@ void AttributionSdk::GetConversionData(const std::string& moment,
                                        std::function<void(std::map<std::string, std::string>)> receiver) {
     record().Add({{"call", "getConversionData"}, {"moment", moment}});
     if (!receiver) return;
-    int delayMs = SdkSettings::Value(SdkSettings::Section("attribution"), "delayMs", 0);
-    SdkWorker::Run([delayMs, receiver = std::move(receiver)] {
-        if (delayMs > 0) SdkWorker::Sleep(delayMs);
+    record().AnswerOnWorker([receiver = std::move(receiver)] {
         receiver({{"af_status", "Organic"}, {"is_first_launch", "true"}});
     });
 }
@@ -50,7 +44,7 @@ void AttributionSdk::GetConversionData(const std::string& moment,
 void AttributionSdk::TrackAppLaunch() { record().Add({{"call", "trackAppLaunch"}}); }
 
 void AttributionSdk::TrackRichEvent(const std::string& name, const std::map<std::string, std::string>& values) {
-    if (SdkSettings::Value(SdkSettings::Section("attribution"), "failEvents", false))
+    if (record().Told("failEvents"))
         throw std::runtime_error("attribution stand-in: event rejected");
     record().Add({{"call", "trackRichEvent"}, {"name", name}, {"values", values}});
 }

@@ -1,8 +1,4 @@
 #include "engine/sdk/DependencyChecker.h"
-#include "engine/sdk/SdkSettings.h"
-#include "engine/sdk/SdkWorker.h"
-#include <chrono>
-#include <thread>
 
 namespace engine::sdk {
 
@@ -21,17 +17,14 @@ const char* DependencyChecker::StatusName(Status status) {
 }
 
 SdkRecord& DependencyChecker::record() {
-    static SdkRecord* r = new SdkRecord("dependencies");  // outlives the workers that still write to it
+    static SdkRecord* r = new SdkRecord("dependencies", "dependencies");  // outlives the workers that still write to it
     return *r;
 }
 
 void DependencyChecker::CheckAndFixDependenciesAsync(std::function<void(Status)> continuation) {
-    auto settings = SdkSettings::Section("dependencies");
-    int status = SdkSettings::Value(settings, "status", 0);
+    int status = record().Scripted("status", 0);
     if (status < 0 || status > 7) status = 7;
-    int delayMs = SdkSettings::Value(settings, "delayMs", 0);
-    SdkWorker::Run([status, delayMs, continuation = std::move(continuation)] {
-        if (delayMs > 0) SdkWorker::Sleep(delayMs);
+    record().AnswerOnWorker([status, continuation = std::move(continuation)] {
         auto s = static_cast<Status>(status);
         record().Add({{"call", "checkDependencies"}, {"status", StatusName(s)}});
         if (continuation) continuation(s);

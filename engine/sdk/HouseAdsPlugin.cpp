@@ -1,12 +1,8 @@
 #include "engine/sdk/HouseAdsPlugin.h"
-#include "engine/sdk/SdkMainThread.h"
-#include "engine/sdk/SdkSettings.h"
 #include <stdexcept>
 
 namespace engine::sdk {
 namespace {
-
-bool Flag(const char* key) { return SdkSettings::Value(SdkSettings::Section("houseAds"), key, false); }
 
 // The activation record with its fifth field, the secret key, left empty.
 std::string WithoutKey(const std::string& record) {
@@ -27,7 +23,7 @@ std::string WithoutKey(const std::string& record) {
 } // namespace
 
 SdkRecord& HouseAdsPlugin::record() {
-    static SdkRecord* r = new SdkRecord("houseAds");
+    static SdkRecord* r = new SdkRecord("houseAds", "houseAds");
     return *r;
 }
 
@@ -43,8 +39,8 @@ int HouseAdsPlugin::Call(const std::string& method, const std::vector<std::strin
     if (!found) throw std::runtime_error("java.lang.NoSuchMethodError: " + method);
     record().Add(std::move(entry));
 
-    if (Flag("silent")) return method == "ActiveUnity" ? 1 : 0;
-    const bool fails = Flag("showFails");
+    if (record().Told("silent")) return method == "ActiveUnity" ? 1 : 0;
+    const bool fails = record().Told("showFails");
     if (method == "InitialAds") {
         Send("fullads_init", 0.5);
         Send("videoads_init", 0.5);
@@ -70,15 +66,13 @@ int HouseAdsPlugin::Call(const std::string& method, const std::vector<std::strin
 void HouseAdsPlugin::SetReceiver(std::function<void(const std::string&)> receiver) { _receiver = std::move(receiver); }
 
 void HouseAdsPlugin::Send(const std::string& event, double afterSeconds) {
-    SdkMainThread::After(afterSeconds, [epoch = _epoch, event] {
-        if (epoch != _epoch) return;
+    record().AnswerOnMainThread(afterSeconds, [event] {
         record().Add({{"call", "event"}, {"event", event}});
         if (auto receiver = _receiver) receiver(event);
     });
 }
 
 void HouseAdsPlugin::Reset() {
-    ++_epoch;
     _receiver = nullptr;
     record().Clear();
 }

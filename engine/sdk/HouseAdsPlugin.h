@@ -30,7 +30,6 @@ public:
 
 private:
     static inline std::function<void(const std::string&)> _receiver;
-    static inline long long _epoch = 0;
 };
 
 } // namespace engine::sdk

@@ -1,13 +1,12 @@
 #include "engine/sdk/JavaClass.h"
 #include "engine/sdk/HouseAdsPlugin.h"
-#include "engine/sdk/SdkSettings.h"
 #include <stdexcept>
 
 namespace engine::sdk {
 
 JavaClass::JavaClass(std::string className) : _className(std::move(className)) {
     if (_className != HouseAdsPlugin::ClassName) throw std::runtime_error("java.lang.ClassNotFoundException: " + _className);
-    if (SdkSettings::Value(SdkSettings::Section("houseAds"), "bridgeFails", false))
+    if (HouseAdsPlugin::record().Told("bridgeFails"))
         throw std::runtime_error("java.lang.NoClassDefFoundError: " + _className);
 }
 

@@ -1,9 +1,5 @@
 #include "engine/sdk/PushMessaging.h"
-#include "engine/sdk/SdkSettings.h"
-#include "engine/sdk/SdkWorker.h"
-#include <chrono>
 #include <random>
-#include <thread>
 
 namespace engine::sdk {
 namespace {
@@ -17,12 +13,6 @@ const std::string& DeviceToken() {
         return t;
     }();
     return *token;
-}
-
-int Delay() { return SdkSettings::Value(SdkSettings::Section("push"), "delayMs", 0); }
-
-void Sleep(int ms) {
-    if (ms > 0) SdkWorker::Sleep(ms);
 }
 
 PushMessaging::Message FromJson(const nlohmann::json& j) {
@@ -39,7 +29,7 @@ PushMessaging::Message FromJson(const nlohmann::json& j) {
 } // namespace
 
 SdkRecord& PushMessaging::record() {
-    static SdkRecord* r = new SdkRecord("push");  // outlives the workers that still write to it
+    static SdkRecord* r = new SdkRecord("push", "push");  // outlives the workers that still write to it
     return *r;
 }
 
@@ -62,7 +52,7 @@ int PushMessaging::AddMessageReceived(MessageHandler handler) {
         _settingsMessagesSent = true;
     }
     if (sendSettings) {
-        auto messages = SdkSettings::Value(SdkSettings::Section("push"), "messages", nlohmann::json::array());
+        auto messages = record().Scripted("messages", nlohmann::json::array());
         if (messages.is_array())
             for (auto& j : messages)
                 if (j.is_object()) Inject(SdkSettings::Value(j, "from", std::string()), FromJson(j));
@@ -85,9 +75,7 @@ int PushMessaging::AddTokenReceived(TokenHandler handler) {
         announce = _registerToken;
     }
     if (announce) {
-        int delay = Delay();
-        SdkWorker::Run([id, delay] {
-            Sleep(delay);
+        record().AnswerOnWorker([id] {
             std::lock_guard guard(_mutex);
             auto it = _tokenHandlers.find(id);
             if (it == _tokenHandlers.end()) return;
@@ -105,17 +93,13 @@ void PushMessaging::RemoveTokenReceived(int id) {
 }
 
 void PushMessaging::SubscribeAsync(const std::string& topic) {
-    int delay = Delay();
-    SdkWorker::Run([topic, delay] {
-        Sleep(delay);
+    record().AnswerOnWorker([topic] {
         record().Add({{"call", "subscribe"}, {"topic", topic}});
     });
 }
 
 void PushMessaging::Inject(const std::string& sender, Message message) {
-    int delay = Delay();
-    SdkWorker::Run([sender, message = std::move(message), delay] {
-        Sleep(delay);
+    record().AnswerOnWorker([sender, message = std::move(message)] {
         DeliverMessage(sender, message);
     });
 }

@@ -3,16 +3,12 @@
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/platform/Application.h"
-#include "engine/sdk/SdkSettings.h"
-#include "engine/sdk/SdkWorker.h"
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <curl/curl.h>
 #include <filesystem>
-#include <optional>
 #include <set>
-#include <thread>
 
 namespace engine::sdk {
 namespace {
@@ -32,10 +28,10 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
-std::optional<std::string> ReadSource(const std::string& source, std::string& error) {
+Result<std::string> ReadSource(const std::string& source) {
     if (source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0) {
         CURL* curl = curl_easy_init();
-        if (!curl) return std::nullopt;
+        if (!curl) return Failure{source + ": the HTTP client could not be started"};
         std::string body;
         curl_easy_setopt(curl, CURLOPT_URL, source.c_str());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
@@ -47,18 +43,16 @@ std::optional<std::string> ReadSource(const std::string& source, std::string& er
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_easy_cleanup(curl);
-        if (rc == CURLE_WRITE_ERROR) {
-            error = source + ": reply larger than the limit of " + std::to_string(OutsideFile::kMaxSettingsBytes) + " bytes";
-            return std::nullopt;
-        }
-        if (rc != CURLE_OK || status != 200) {
-            error = source + ": " + (rc != CURLE_OK ? curl_easy_strerror(rc) : "HTTP status " + std::to_string(status));
-            return std::nullopt;
-        }
+        if (rc == CURLE_WRITE_ERROR)
+            return Failure{source + ": reply larger than the limit of " + std::to_string(OutsideFile::kMaxSettingsBytes) +
+                           " bytes"};
+        if (rc != CURLE_OK || status != 200)
+            return Failure{source + ": " +
+                           (rc != CURLE_OK ? curl_easy_strerror(rc) : "HTTP status " + std::to_string(status))};
         return body;
     }
     std::string path = source.rfind("file://", 0) == 0 ? source.substr(7) : source;
-    return OutsideFile::Read(path, OutsideFile::kMaxSettingsBytes, error);
+    return OutsideFile::Read(path, OutsideFile::kMaxSettingsBytes);
 }
 
 std::string DefaultSource() {
@@ -104,7 +98,7 @@ bool RemoteConfig::ConfigValue::BooleanValue() const {
 }
 
 SdkRecord& RemoteConfig::record() {
-    static SdkRecord* r = new SdkRecord("remote_config");  // outlives the workers that still write to it
+    static SdkRecord* r = new SdkRecord("remote_config", "remoteConfig");  // outlives the workers that still write to it
     return *r;
 }
 
@@ -122,19 +116,16 @@ void RemoteConfig::SetSettings(ConfigSettings settings) {
 }
 
 void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOutcome)> continuation) {
-    auto s = SdkSettings::Section("remoteConfig");
-    std::string outcome = SdkSettings::Value(s, "fetch", std::string("success"));
-    std::string source = SdkSettings::Value(s, "source", std::string());
-    int delayMs = SdkSettings::Value(s, "delayMs", 0);
-    double throttleSeconds = SdkSettings::Value(s, "throttleSeconds", 3600.0);
+    std::string outcome = record().Scripted("fetch", std::string("success"));
+    std::string source = record().Scripted("source", std::string());
+    double throttleSeconds = record().Scripted("throttleSeconds", 3600.0);
     // A hand-written figure may be anything; a throttle longer than a year is a year.
     constexpr double kMaxThrottleSeconds = 365.0 * 24 * 3600;
     if (!(throttleSeconds >= 0)) throttleSeconds = 0;
     throttleSeconds = std::min(throttleSeconds, kMaxThrottleSeconds);
     if (source.empty()) source = DefaultSource();
     record().Add({{"call", "fetch"}, {"cacheExpiryHours", cacheExpiryHours}});
-    SdkWorker::Run([=, continuation = std::move(continuation)] {
-        if (delayMs > 0) SdkWorker::Sleep(delayMs);
+    record().AnswerOnWorker([=, continuation = std::move(continuation)] {
         TaskOutcome task = TaskOutcome::Completed;
         LastFetchStatus status = LastFetchStatus::Success;
         FetchFailureReason reason = FetchFailureReason::Invalid;
@@ -154,15 +145,13 @@ void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOu
                          Clock::now() - S().lastSuccess < std::chrono::duration<double, std::ratio<3600>>(cacheExpiryHours);
             }
             if (!cached && !source.empty()) {
-                std::string error;
-                auto text = ReadSource(source, error);
-                auto j = text ? OutsideJson::Parse(*text, source, error) : std::nullopt;
-                if (j && !j->is_object()) error = source + ": not a JSON object";
+                auto text = ReadSource(source);
+                auto j = text ? OutsideJson::Parse(*text, source) : Result<nlohmann::json>(Failure{text.error()});
                 if (j && j->is_object()) {
                     for (auto& [k, v] : j->items()) values[k] = ConfigText(v);
                     read = true;
                 } else {
-                    Log::Warning("remote configuration: " + error);
+                    Log::Warning("remote configuration: " + (j ? source + ": not a JSON object" : j.error()));
                     status = LastFetchStatus::Failure, reason = FetchFailureReason::Error;
                 }
             }

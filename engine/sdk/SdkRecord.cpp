@@ -1,5 +1,7 @@
 #include "engine/sdk/SdkRecord.h"
 #include "engine/platform/Application.h"
+#include "engine/sdk/SdkMainThread.h"
+#include "engine/sdk/SdkWorker.h"
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,8 +36,23 @@ std::vector<nlohmann::json> SdkRecord::Calls(const std::string& call) const {
 }
 
 void SdkRecord::Clear() {
+    ++_epoch;
     std::lock_guard guard(_mutex);
     _entries.clear();
+}
+
+void SdkRecord::AnswerOnWorker(std::function<void()> answer) const {
+    int delayMs = Scripted("delayMs", 0);
+    SdkWorker::Run([delayMs, answer = std::move(answer)] {
+        SdkWorker::Sleep(delayMs);
+        answer();
+    });
+}
+
+void SdkRecord::AnswerOnMainThread(double seconds, std::function<void()> answer) {
+    SdkMainThread::After(seconds, [this, epoch = _epoch.load(), answer = std::move(answer)] {
+        if (epoch == _epoch) answer();
+    });
 }
 
 } // namespace engine::sdk

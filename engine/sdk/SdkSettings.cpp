@@ -15,10 +15,9 @@ nlohmann::json SdkSettings::Section(const std::string& name) {
         _read = true;
         std::error_code ec;
         if (std::filesystem::exists(FilePath(), ec)) {
-            std::string error;
-            auto parsed = OutsideJson::ReadFile(FilePath(), OutsideFile::kMaxSettingsBytes, error);
+            auto parsed = OutsideJson::ReadFile(FilePath(), OutsideFile::kMaxSettingsBytes);
             if (parsed && parsed->is_object()) _settings = std::move(*parsed);
-            else Log::Warning("SDK stand-ins: " + (parsed ? FilePath() + ": not a JSON object" : error) + "; ignored");
+            else Log::Warning("SDK stand-ins: " + (parsed ? FilePath() + ": not a JSON object" : parsed.error()) + "; ignored");
         }
     }
     auto it = _settings.find(name);

@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     SdkWorker::WaitIdle();
     Check(answers == 1);
-    std::string error;
-    auto parsed = engine::OutsideJson::Parse(fuzz::Text(data, size), source, error);
+    auto parsed = engine::OutsideJson::Parse(fuzz::Text(data, size), source);
     const nlohmann::json document = parsed ? *parsed : nlohmann::json();
     const auto info = RemoteConfig::Info();
     if (!document.is_object()) {

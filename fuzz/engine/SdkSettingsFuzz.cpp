@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         section.erase("source");
         settings[name] = section;
     }
-    std::string error;
-    auto file = engine::OutsideJson::Parse(fuzz::Text(data, size), "settings", error);
+    auto file = engine::OutsideJson::Parse(fuzz::Text(data, size), "settings");
     if (!file || !file->is_object()) Check(SdkSettings::Section("push").empty());
     SdkSettings::Set(settings);
 
@@ -78,6 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         Check(found);
     }
+    // What the calls recorded is let go: memory that grows from one input to the next makes
+    // the fuzzer run its full leak check after every input, at several times the input's cost.
+    AttributionSdk::Reset();
+    DependencyChecker::record().Clear();
+    PushMessaging::Reset();
     SdkSettings::Reset();
     return 0;
 }

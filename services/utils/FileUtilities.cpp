@@ -39,8 +39,7 @@ std::optional<std::string> Write(std::span<const uint8_t> bytes, const std::stri
 std::string FileUtilities::ENCYPT_GAME_KEY() {
     auto text = engine::Assets::ReadText(encodeKeySetting);
     if (!text) return {};
-    std::string error;
-    auto json = engine::OutsideJson::Parse(*text, encodeKeySetting, error);
+    auto json = engine::OutsideJson::Parse(*text, encodeKeySetting);
     if (!json || !json->is_object()) return {};
     auto it = json->find("key");
     return it != json->end() && it->is_string() ? it->get<std::string>() : std::string();

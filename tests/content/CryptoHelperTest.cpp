@@ -5,6 +5,7 @@
 #include "engine/core/Assets.h"
 #include "tests/content/MidiBytes.h"
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,12 @@ TEST(CryptoHelper, AgreesWithTheOpensslCommandLine) {
     EXPECT_EQ(theirs.size(), (plain.size() / 16 + 1) * 16);
     EXPECT_EQ(CryptoHelper::DeCryptContentFile(theirs), plain);
     EXPECT_EQ(CryptoHelper::EnCryptContentFile(plain), theirs);
+    // The key derived once for many files is the same derivation.
+    auto once = CryptoHelper::DeriveKey(CryptoHelper::ContentPasswordBytes());
+    std::string lower = *derived;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(Hex(once.bytes), lower);
+    EXPECT_EQ(CryptoHelper::AES_Decrypt(theirs, once), plain);
 
     auto ours = CryptoHelper::EnCryptContentFile(MidiBytes::Bytes(40, 7));
     WriteBytes(dir / "ours.bin", ours);

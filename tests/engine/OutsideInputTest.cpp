@@ -51,8 +51,9 @@ TEST(OutsideJson, AParseErrorNamesSourceLineAndColumnButNeverTheContent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string error;
-        EXPECT_FALSE(OutsideJson::Parse(c.text, "BuildSetting.json", error));
+        auto parsed = OutsideJson::Parse(c.text, "BuildSetting.json");
+        ASSERT_FALSE(parsed);
+        const std::string& error = parsed.error();
         EXPECT_EQ(error.rfind("BuildSetting.json: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.where), std::string::npos) << error;
         EXPECT_EQ(error.find(key.substr(0, 8)), std::string::npos) << error;
@@ -75,16 +76,18 @@ TEST(OutsideJson, NestingIsBoundedWhereverTheBracketsAre) {
         for (int i = depth - 1; i >= 0; --i) text += i % 2 ? "]" : "}";
         return text;
     };
-    std::string error;
-    EXPECT_TRUE(OutsideJson::Parse(nested(OutsideJson::kMaxDepth), "doc", error)) << error;
+    auto deepest = OutsideJson::Parse(nested(OutsideJson::kMaxDepth), "doc");
+    EXPECT_TRUE(deepest) << deepest.error();
     // Brackets inside strings, escaped quotes included, are text.
     std::string brackets = "\"\\\"" + std::string(1000, '[') + "\"";
-    EXPECT_TRUE(OutsideJson::Parse(nested(OutsideJson::kMaxDepth, brackets), "doc", error)) << error;
+    auto inString = OutsideJson::Parse(nested(OutsideJson::kMaxDepth, brackets), "doc");
+    EXPECT_TRUE(inString) << inString.error();
 
     for (int depth : {OutsideJson::kMaxDepth + 1, 100000}) {
         SCOPED_TRACE(depth);
-        error.clear();
-        EXPECT_FALSE(OutsideJson::Parse(nested(depth), "sdk/settings.json", error));
+        auto parsed = OutsideJson::Parse(nested(depth), "sdk/settings.json");
+        ASSERT_FALSE(parsed);
+        const std::string& error = parsed.error();
         EXPECT_NE(error.find("sdk/settings.json: JSON nested deeper than " + std::to_string(OutsideJson::kMaxDepth) +
                              " levels at line 1"),
                   std::string::npos)
@@ -110,18 +113,25 @@ TEST(OutsideFile, EveryUnusableFileIsOneErrorNamingItAndTheCause) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        std::string error;
-        EXPECT_FALSE(OutsideFile::Read(c.path, c.limit, error));
+        auto text = OutsideFile::Read(c.path, c.limit);
+        ASSERT_FALSE(text);
+        const std::string& error = text.error();
         EXPECT_EQ(error, c.path + ": " + error.substr(c.path.size() + 2));
         EXPECT_NE(error.find(c.cause), std::string::npos) << error;
     }
-    std::string error;
-    EXPECT_EQ(OutsideFile::Read(large, 2000, error), std::string(2000, 'x')) << error;
-    EXPECT_EQ(OutsideFile::Read(empty, 10, error, true), std::string());
+    auto whole = OutsideFile::Read(large, 2000);
+    ASSERT_TRUE(whole) << whole.error();
+    EXPECT_EQ(*whole, std::string(2000, 'x'));
+    auto none = OutsideFile::Read(empty, 10, true);
+    ASSERT_TRUE(none) << none.error();
+    EXPECT_EQ(*none, std::string());
 
-    EXPECT_FALSE(OutsideFile::CheckWritable(s.dir.string(), error));
-    EXPECT_NE(error.find("is a directory"), std::string::npos) << error;
-    EXPECT_FALSE(OutsideFile::CheckWritable((s.dir / "no" / "out.bin").string(), error));
-    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
-    EXPECT_TRUE(OutsideFile::CheckWritable((s.dir / "out.bin").string(), error));
+    auto directory = OutsideFile::CheckWritable(s.dir.string());
+    EXPECT_FALSE(directory);
+    EXPECT_NE(directory.error().find("is a directory"), std::string::npos) << directory.error();
+    auto noFolder = OutsideFile::CheckWritable((s.dir / "no" / "out.bin").string());
+    EXPECT_FALSE(noFolder);
+    EXPECT_NE(noFolder.error().find("does not exist"), std::string::npos) << noFolder.error();
+    auto writable = OutsideFile::CheckWritable((s.dir / "out.bin").string());
+    EXPECT_TRUE(writable) << writable.error();
 }

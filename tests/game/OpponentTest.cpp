@@ -133,13 +133,13 @@ TEST(Opponent, WalksToThePlayersAimAndFacesThePlayerWhenThere) {
     Opponent& o = match.opponent();
     o.SetTarget({2.0f, 0, -8});
     match.Frames(2);
-    EXPECT_TRUE(o.moving);
-    EXPECT_TRUE(o.right);
+    EXPECT_TRUE(o.walk.moving());
+    EXPECT_TRUE(o.walk.right());
     EXPECT_TRUE(match.Anim("Opponent").GetBool("Moving"));
     match.Step(1.5f);
-    EXPECT_FALSE(o.moving);
+    EXPECT_FALSE(o.walk.moving());
     EXPECT_NEAR(o.transform().position().x, 2.0f, 0.11f);
-    EXPECT_EQ(o.rotation, 0);
+    EXPECT_EQ(o.walk.rotation(), 0);
 }
 
 TEST(Opponent, BonusReturnsBreakTheTargetAndPayADiamond) {
@@ -173,7 +173,7 @@ TEST(Opponent, FollowingTheBallTracksOnlyThePlayersShots) {
         match.Step(2.0f);
         EXPECT_NEAR(o.transform().position().x - start.x, c.expectedX, 0.05f);
         EXPECT_EQ(o.transform().position().z, start.z);
-        EXPECT_TRUE(o.moving);  // by the distance to its target, wherever it stands
+        EXPECT_TRUE(o.walk.moving());  // by the distance to its target, wherever it stands
         EXPECT_TRUE(match.Anim("Opponent").GetBool("Moving"));
     }
 }

@@ -215,6 +215,31 @@ std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height, uint32_t idatL
 
 } // namespace
 
+// The decoder knows more formats than a texture takes; they are refused before it sees them.
+// The short PNM made it read past its buffer; the whole one would decode.
+TEST(Texture2D, FormatsATextureDoesNotTakeAreRefused) {
+    auto bytes = [](std::string_view s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    const std::vector<uint8_t> cases[] = {
+        bytes("P5555\t5555\t55551\xa4"),
+        bytes(std::string_view("P5 2 2 255\n\0\x40\x80\xff", 15)),
+        bytes(std::string_view("P6 1 1 255\n\xff\0\0", 14)),
+        bytes(std::string_view("8BPS\0\x01\0\0\0\0\0\0\0\x03\0\0\0\x01\0\0\0\x01\0\x08\0\x03", 26)),
+        bytes("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n\x80\x80\x80\x81"),
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.begin(), c.begin() + 2));
+        std::vector<std::string> warnings;
+        int hook = Log::AddHook([&](const std::string& text, const std::string&, LogType type) {
+            if (type == LogType::Warning) warnings.push_back(text);
+        });
+        Texture2D t(2, 2);
+        EXPECT_FALSE(t.LoadImage(c));
+        Log::RemoveHook(hook);
+        EXPECT_EQ(t.width(), 2);
+        EXPECT_EQ(warnings, std::vector<std::string>{"picture refused: not a PNG, JPEG, BMP, TGA or GIF file"});
+    }
+}
+
 TEST(Texture2D, APictureIsRefusedOnItsHeaderWhenItPromisesTooMuch) {
     struct Case {
         uint32_t width, height;
