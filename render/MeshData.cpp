@@ -59,9 +59,9 @@ void AddCap(MeshData& m, int segments, float y, float radius, bool up) {
 
 } // namespace
 
-void MeshData::Close(const glm::vec4& color) {
+void MeshData::Close(const glm::vec4& color, bool doubleSided) {
     uint32_t first = submeshes.empty() ? 0 : submeshes.back().first + submeshes.back().count;
-    submeshes.push_back({first, uint32_t(indices.size()) - first, color});
+    submeshes.push_back({first, uint32_t(indices.size()) - first, color, doubleSided});
 }
 
 MeshData MeshData::Cube() {
@@ -87,17 +87,18 @@ MeshData MeshData::Sphere(int slices, int stacks) {
     return m;
 }
 
+// Flat shapes have no inside to hide: they are seen from both sides.
 MeshData MeshData::Plane() {
     MeshData m;
     AddQuad(m, glm::vec3(0), {0.5f, 0, 0}, {0, 0, -0.5f}, {0, 1, 0});
-    m.Close();
+    m.Close(glm::vec4(1), true);
     return m;
 }
 
 MeshData MeshData::Disc(int segments) {
     MeshData m;
     AddCap(m, segments, 0, 0.5f, true);
-    m.Close();
+    m.Close(glm::vec4(1), true);
     return m;
 }
 
@@ -271,6 +272,9 @@ bool MeshData::FromGlb(const std::string& path, MeshData& out, std::string& erro
                     for (uint32_t i = 0; i < uint32_t(pa.count); ++i) m.indices.push_back(base + i);
                 }
                 m.indices.resize(first + (m.indices.size() - first) / 3 * 3);
+                // A mirroring node turns the faces inside out; swapping two corners turns them back.
+                if (glm::determinant(glm::mat3(world)) < 0)
+                    for (size_t t = first; t + 2 < m.indices.size(); t += 3) std::swap(m.indices[t + 1], m.indices[t + 2]);
                 if (!na)  // flat normals from each triangle; shared vertices keep the last one
                     for (size_t t = first; t + 2 < m.indices.size(); t += 3) {
                         Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
@@ -278,11 +282,14 @@ bool MeshData::FromGlb(const std::string& path, MeshData& out, std::string& erro
                         if (glm::length(n) > 0) a.normal = b.normal = c.normal = glm::normalize(n);
                     }
                 glm::vec4 color(1);
+                bool doubleSided = false;
                 if (prim.material >= 0 && size_t(prim.material) < model.materials.size()) {
-                    const auto& f = model.materials[size_t(prim.material)].pbrMetallicRoughness.baseColorFactor;
+                    const auto& material = model.materials[size_t(prim.material)];
+                    const auto& f = material.pbrMetallicRoughness.baseColorFactor;
                     if (f.size() == 4) color = glm::vec4(f[0], f[1], f[2], f[3]);
+                    doubleSided = material.doubleSided;
                 }
-                m.Close(color);
+                m.Close(color, doubleSided);
             }
         for (int child : node.children) visit(child, world, depth + 1);
     };

@@ -18,13 +18,15 @@ public:
     struct Submesh {
         uint32_t first = 0, count = 0;
         glm::vec4 color{1};  // the model's own colour, shown when the renderer gives the slot no material
+        bool doubleSided = false;  // seen from both sides; otherwise faces turned away are not drawn
     };
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<Submesh> submeshes;
 
     // Built-in shapes, centred on the origin unless said otherwise: a unit cube; a sphere of
-    // diameter 1; a 1 x 1 plane and a disc of diameter 1 lying in y = 0 facing up; a cylinder
+    // diameter 1; a 1 x 1 plane and a disc of diameter 1 lying in y = 0 facing up (both seen from
+    // either side); a cylinder
     // and a capsule of diameter 1 and height 2 along y.
     static MeshData Cube();
     static MeshData Sphere(int slices = 24, int stacks = 16);
@@ -41,7 +43,7 @@ public:
     static bool FromGlb(const std::string& path, MeshData& out, std::string& error);
 
 private:
-    void Close(const glm::vec4& color = glm::vec4(1));  // ends the submesh begun after the last one
+    void Close(const glm::vec4& color = glm::vec4(1), bool doubleSided = false);  // ends the submesh begun after the last one
 };
 
 } // namespace render

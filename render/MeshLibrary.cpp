@@ -1,6 +1,7 @@
 #include "render/MeshLibrary.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 
@@ -31,9 +32,23 @@ const Mesh& MeshLibrary::Get(const std::string& name) {
     return Upload(name, data);
 }
 
+const Mesh& MeshLibrary::Own(const std::string& key, const std::function<MeshData()>& make) {
+    if (auto it = _meshes.find(key); it != _meshes.end()) return *it->second;
+    return Upload(key, make());
+}
+
 const Mesh& MeshLibrary::Upload(const std::string& name, const MeshData& data) {
     auto m = std::make_unique<Mesh>();
     m->submeshes = data.submeshes;
+    if (!data.vertices.empty()) {
+        glm::vec3 lo = data.vertices[0].position, hi = lo;
+        for (const Vertex& v : data.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        m->centre = (lo + hi) * 0.5f;
+        for (const Vertex& v : data.vertices) m->radius = std::max(m->radius, glm::length(v.position - m->centre));
+    }
     glGenVertexArrays(1, &m->vao);
     glGenBuffers(1, &m->vbo);
     glGenBuffers(1, &m->ebo);

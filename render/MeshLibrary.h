@@ -1,6 +1,7 @@
 #pragma once
 #include "render/Gl.h"
 #include "render/MeshData.h"
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,6 +20,8 @@ struct Instance {
 struct Mesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     std::vector<MeshData::Submesh> submeshes;
+    glm::vec3 centre{0};  // a sphere round every vertex, in the model's own space
+    float radius = 0;
 };
 
 // Meshes by the name a Renderer gives: a model file assets/models/NAME.glb when there is one
@@ -32,6 +35,8 @@ public:
     ~MeshLibrary();
 
     const Mesh& Get(const std::string& name);
+    // A shape the view makes for itself, kept under `key`, a name no renderer gives.
+    const Mesh& Own(const std::string& key, const std::function<MeshData()>& make);
 
 private:
     const Mesh& Upload(const std::string& name, const MeshData& data);

@@ -1,10 +1,13 @@
 #pragma once
+#include "engine/core/Runtime.h"
 #include "engine/presentation/Camera.h"
 #include "render/MeshLibrary.h"
 #include "render/Particles.h"
 #include "render/Shader.h"
 #include "render/TextureCache.h"
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace render {
@@ -34,16 +37,36 @@ private:
         const Mesh* mesh;
         size_t submesh;
         GLuint texture;
+        bool mirrored;
         std::vector<Instance> instances;
+        float nearest;  // the distance of its nearest copy this frame
     };
-    void DrawBatch(const Mesh& mesh, size_t submesh, GLuint texture, const Instance* instances, size_t count);
+    struct Clear {
+        float distance;
+        const Mesh* mesh;
+        size_t submesh;
+        GLuint texture;
+        Instance instance;
+    };
+    enum class Faces { Front, Mirrored, Both };  // which faces of a one-sided slot are drawn
+    // Sorts what the camera can see into opaque batches, see-through parts and shadows.
+    void Gather(const engine::Runtime& rt, const glm::vec3& eye, const glm::mat4& viewProjection);
+    void Use(const Shader& shader);
+    void DrawBatch(const Mesh& mesh, size_t submesh, GLuint texture, Faces faces, const Instance* instances, size_t count);
 
     GLuint _instanceBuffer = 0;
-    Shader _shader;
+    Shader _lit, _textured, _shadow;
+    const Shader* _current = nullptr;
+    bool _culling = false, _mirrored = false;
     MeshLibrary _meshes;
     TextureCache _textures;
     Particles _particles;
+    // Kept from frame to frame, so a steady scene allocates nothing while it is drawn.
+    std::map<std::tuple<const Mesh*, size_t, GLuint, bool>, size_t> _batchIndex;
     std::vector<Batch> _opaque;
+    std::vector<Batch*> _order;
+    std::vector<Clear> _clear;
+    std::vector<Instance> _shadows, _run;
     int _drawCalls = 0;
 };
 

@@ -90,3 +90,31 @@ TEST(ModelFile, BuiltInShapesAreClosedAndSized) {
     render::MeshData m;
     EXPECT_FALSE(render::MeshData::BuiltIn("teapot", m));
 }
+
+// Faces turned away from the camera are not drawn, so a triangle wound against its normal would
+// vanish from the side it is meant to be seen from.
+TEST(ModelFile, EveryFaceIsWoundToShowItsOutside) {
+    std::vector<std::pair<std::string, render::MeshData>> meshes;
+    for (const auto& file : std::filesystem::directory_iterator(std::string(TENNIS_ASSET_DIR) + "/models")) {
+        render::MeshData m;
+        std::string error;
+        ASSERT_TRUE(render::MeshData::FromGlb(file.path().string(), m, error)) << error;
+        meshes.emplace_back(file.path().filename().string(), std::move(m));
+    }
+    for (const char* name : {"cube", "sphere", "plane", "disc", "cylinder", "capsule"}) {
+        render::MeshData m;
+        ASSERT_TRUE(render::MeshData::BuiltIn(name, m));
+        meshes.emplace_back(name, std::move(m));
+    }
+    ASSERT_GT(meshes.size(), 20u);
+    for (const auto& [name, m] : meshes) {
+        SCOPED_TRACE(name);
+        size_t inward = 0;
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            const auto &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+            glm::vec3 facing = glm::cross(b.position - a.position, c.position - a.position);
+            if (glm::length(facing) > 1e-6f && glm::dot(facing, a.normal + b.normal + c.normal) < 0) ++inward;
+        }
+        EXPECT_EQ(inward, 0u);
+    }
+}

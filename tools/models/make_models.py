@@ -215,7 +215,8 @@ def r6(x):
 
 
 def build_glb(name, primitives):
-    """primitives: list of (material name, rgba, triangles)."""
+    """primitives: list of (material name, rgba, triangles[, {"doubleSided": True}]). A slot is
+    one-sided (faces turned away are not drawn) unless it says it is seen from both sides."""
     binary = bytearray()
     buffer_views, accessors, meshes_prims, materials = [], [], [], []
 
@@ -227,7 +228,8 @@ def build_glb(name, primitives):
         buffer_views.append({"buffer": 0, "byteOffset": offset, "byteLength": len(data), "target": target})
         return len(buffer_views) - 1
 
-    for slot, (mat_name, rgba, tris) in enumerate(primitives):
+    for slot, (mat_name, rgba, tris, *options) in enumerate(primitives):
+        double_sided = bool(options and options[0].get("doubleSided"))
         if not tris:
             raise SystemExit(f"{name}: slot {slot} ({mat_name}) has no triangles")
         positions, normals = [], []
@@ -257,6 +259,8 @@ def build_glb(name, primitives):
         materials.append({"name": mat_name,
                           "pbrMetallicRoughness": {"baseColorFactor": list(rgba), "metallicFactor": 0.0,
                                                    "roughnessFactor": 0.85}})
+        if double_sided:
+            materials[-1]["doubleSided"] = True
     while len(binary) % 4:
         binary.append(0)
     doc = {
@@ -291,31 +295,39 @@ WHITE = (0.97, 0.97, 0.97, 1)
 # -------------------------------------------------------------------------------- characters
 
 
-def person(height=1.0, girth=1.0, head=1.0, arms="racket", seated=False):
+def person(height=1.0, girth=1.0, head=1.0, arms="racket", seated=False, low=False):
     """The four slots of a body. `height` scales the whole figure, `girth` its width, `head` the
     head alone (a child has a big head for its size). With arms="racket" the right hand (+x, the
-    character's right when it faces +z) holds the racket grip near (0.45, 1.0, 0.1)."""
+    character's right when it faces +z) holds the racket grip near (0.45, 1.0, 0.1). `low` makes
+    a coarser figure with the same outline, for the many faces of the crowd."""
     g = girth
+
+    def n(full, coarse):
+        return coarse if low else full
+
     trousers, shirt, skin, shoes = [], [], [], []
     # Legs: slightly tapered, a little apart.
     for side in (-1, 1):
         x = side * 0.11 * g
-        trousers += tube((x, 0.10, 0.0), (x, 0.88, 0.0), 0.075 * g, 0.095 * g, sides=7)
+        trousers += tube((x, 0.10, 0.0), (x, 0.88, 0.0), 0.075 * g, 0.095 * g, sides=n(7, 5), caps=not low)
         shoes += box((x, 0.055, 0.04), (0.13 * g, 0.11, 0.28))
-        shoes += ellipsoid((x, 0.07, 0.15), (0.065 * g, 0.05, 0.06), rings=3, sides=6, y_from=0.0)
-    trousers += ellipsoid((0, 0.92, 0), (0.2 * g, 0.11, 0.14 * g), rings=3, sides=9)
-    # Torso: a soft barrel, wider at the shoulders.
-    shirt += tube((0, 0.92, 0), (0, 1.30, 0), 0.19 * g, 0.21 * g, sides=9, caps=False)
-    shirt += ellipsoid((0, 1.30, 0), (0.21 * g, 0.11, 0.15 * g), rings=3, sides=9, y_from=0.0)
-    shirt += ellipsoid((0, 0.92, 0), (0.19 * g, 0.05, 0.14 * g), rings=2, sides=9, y_to=0.0)
-    skin += tube((0, 1.36, 0), (0, 1.47, 0), 0.055, 0.06, sides=6)  # neck
+        if not low:
+            shoes += ellipsoid((x, 0.07, 0.15), (0.065 * g, 0.05, 0.06), rings=3, sides=6, y_from=0.0)
+    trousers += ellipsoid((0, 0.92, 0), (0.2 * g, 0.11, 0.14 * g), rings=n(3, 2), sides=n(9, 6))
+    # Torso: a soft barrel, wider at the shoulders; capped, so the round barrel shows no gap where
+    # the flatter shoulders sit on it.
+    shirt += tube((0, 0.92, 0), (0, 1.30, 0), 0.19 * g, 0.21 * g, sides=n(9, 6))
+    shirt += ellipsoid((0, 1.30, 0), (0.21 * g, 0.11, 0.15 * g), rings=n(3, 2), sides=n(9, 6), y_from=0.0)
+    if not low:
+        shirt += ellipsoid((0, 0.92, 0), (0.19 * g, 0.05, 0.14 * g), rings=2, sides=9, y_to=0.0)
+    skin += tube((0, 1.36, 0), (0, 1.47, 0), 0.055, 0.06, sides=n(6, 4), caps=not low)  # neck
     # Head: a rounded, slightly wide sphere with a nose and ears.
     hr = 0.165 * head
     hc = (0, 1.6, 0) if head == 1.0 else (0, 1.6 - (hr - 0.165) * 0.2, 0)
-    skin += ellipsoid(hc, (hr * 1.02, hr, hr * 0.98), rings=6, sides=10)
-    skin += ellipsoid((0, hc[1] - 0.02, hc[2] + hr * 0.95), (0.025, 0.03, 0.03), rings=2, sides=5)
+    skin += ellipsoid(hc, (hr * 1.02, hr, hr * 0.98), rings=n(6, 4), sides=n(10, 7))
+    skin += ellipsoid((0, hc[1] - 0.02, hc[2] + hr * 0.95), (0.025, 0.03, 0.03), rings=2, sides=n(5, 4))
     for side in (-1, 1):
-        skin += ellipsoid((side * hr * 1.0, hc[1], 0), (0.025, 0.045, 0.035), rings=2, sides=5)
+        skin += ellipsoid((side * hr * 1.0, hc[1], 0), (0.025, 0.045, 0.035), rings=2, sides=n(5, 4))
     # Arms: sleeve (shirt) then forearm and hand (skin).
     for side in (-1, 1):
         shoulder = (side * 0.25 * g, 1.34, 0.0)
@@ -325,11 +337,11 @@ def person(height=1.0, girth=1.0, head=1.0, arms="racket", seated=False):
             elbow, hand = (side * 0.36 * g, 1.58, 0.02), (side * 0.40 * g, 1.85, 0.05)
         else:
             elbow, hand = (side * 0.31 * g, 1.10, 0.0), (side * 0.33 * g, 0.88, 0.04)
-        shirt += sphere(shoulder, 0.075 * g, rings=3, sides=7)
-        shirt += tube(shoulder, elbow, 0.07 * g, 0.06 * g, sides=7, caps=False)
-        skin += tube(elbow, hand, 0.05 * g, 0.045 * g, sides=6, caps=False)
-        skin += sphere(elbow, 0.05 * g, rings=2, sides=6)
-        skin += sphere(hand, 0.06, rings=3, sides=6)
+        shirt += sphere(shoulder, 0.075 * g, rings=n(3, 2), sides=n(7, 5))
+        shirt += tube(shoulder, elbow, 0.07 * g, 0.06 * g, sides=n(7, 5), caps=False)
+        skin += tube(elbow, hand, 0.05 * g, 0.045 * g, sides=n(6, 4), caps=False)
+        skin += sphere(elbow, 0.05 * g, rings=2, sides=n(6, 4))
+        skin += sphere(hand, 0.06, rings=n(3, 2), sides=n(6, 5))
     slots = [trousers, shirt, skin, shoes]
     if height != 1.0:
         slots = [scaled(s, height) for s in slots]
@@ -462,7 +474,7 @@ def net():
     for i in range(n + 1):
         x = -half + i * step
         t = top(x)
-        tris += box((x, t / 2 + 0.02, 0), (0.012, t - 0.04, 0.012))
+        tris += cord((x, 0.02, 0), (x, t - 0.02, 0))
     for j in range(1, 6):
         yv = j * 0.15
         segs = 16
@@ -470,7 +482,7 @@ def net():
             x0 = -half + 2 * half * k / segs
             x1 = -half + 2 * half * (k + 1) / segs
             if yv < min(top(x0), top(x1)) - 0.03:
-                tris += box(((x0 + x1) / 2, yv, 0), (x1 - x0, 0.012, 0.012))
+                tris += cord((x0, yv, 0), (x1, yv, 0))
     segs = 16
     for k in range(segs):
         x0 = -half + 2 * half * k / segs
@@ -481,7 +493,14 @@ def net():
         tris += quad(a, b, c, d)
         tris += quad(mul_x(d), mul_x(c), mul_x(b), mul_x(a))
         tris += quad(d, c, (x1, y1, -0.015), (x0, y0, -0.015))
-    return [("Net", (0.12, 0.12, 0.14, 1), tris)]
+    return [("Net", (0.12, 0.12, 0.14, 1), tris, {"doubleSided": True})]
+
+
+def cord(p0, p1, width=0.012):
+    """A flat strip from p0 to p1 in the plane z = p0's z, facing +z."""
+    d = norm(sub(p1, p0))
+    side = mul((-d[1], d[0], 0.0), width / 2)
+    return quad(sub(p0, side), sub(p1, side), add(p1, side), add(p0, side))
 
 
 def mul_x(p):
@@ -629,7 +648,7 @@ def podium():
 def all_models():
     models = {
         "character": person(),
-        "visitor": person(girth=1.12, arms="down"),
+        "visitor": person(girth=1.12, arms="down", low=True),
         "child": person(height=0.68, girth=1.05, head=1.25, arms="down"),
         "racket": racket(),
         "glasses": glasses(),
