@@ -61,11 +61,12 @@ static void BM_MachineCeiling(benchmark::State& state) {
 }
 BENCHMARK(BM_MachineCeiling)->Arg(1)->Arg(2)->Arg(4)->Arg(Cores())->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
 
-// Two careers of three matches per job.
+// Eight careers of three matches per job: with only two, the wall time is the slowest of two
+// careers on some worker, and the share of time lost to that straggler grows with J.
 static void BM_CareersPerSecond(benchmark::State& state) {
     int jobs = int(state.range(0));
     double careers = 0;
-    for (auto _ : state) careers += RunCareers(jobs, 2 * jobs, 3);
+    for (auto _ : state) careers += RunCareers(jobs, 8 * jobs, 3);
     state.counters["careers_per_s"] = benchmark::Counter(careers, benchmark::Counter::kIsRate);
     state.counters["jobs"] = jobs;
 }
