@@ -108,17 +108,21 @@ TEST(AudioSystem, APlayedSourceSoundsWithItsPitchUntilItStops) {
 
 TEST(AudioSystem, TheMixReachesTheDeviceAndTheSoundSwitchMutesIt) {
     std::filesystem::path file = Wave().file;
-    {
-        engine::testing::Harness h;
-        render::AudioSystem audio;
-        ASSERT_TRUE(audio.hasDevice());
+    // A looping tone through a fresh device, at the listener volume given, for one frame.
+    auto playTone = [](engine::testing::Harness& h, render::AudioSystem& audio, float volume) {
         h.runtime.AddSystem(audio);
         auto& source = h.runtime.CreateEntity("Music").AddComponent<engine::AudioSource>();
         source.clip = Tone(0.5f);
         source.loop = true;
         source.Play();
-        engine::AudioListener::SetVolume(1);
+        engine::AudioListener::SetVolume(volume);
         h.Frame();
+    };
+    {
+        engine::testing::Harness h;
+        render::AudioSystem audio;
+        ASSERT_TRUE(audio.hasDevice());
+        playTone(h, audio, 1);
         // The wave backend mixes in real time: wait until some of it is written.
         int loudest = 0;
         for (int i = 0; i < 300 && loudest < 1000; ++i) {
@@ -134,13 +138,7 @@ TEST(AudioSystem, TheMixReachesTheDeviceAndTheSoundSwitchMutesIt) {
         engine::testing::Harness h;
         render::AudioSystem audio;
         ASSERT_TRUE(audio.hasDevice());
-        h.runtime.AddSystem(audio);
-        auto& source = h.runtime.CreateEntity("Music").AddComponent<engine::AudioSource>();
-        source.clip = Tone(0.5f);
-        source.loop = true;
-        source.Play();
-        engine::AudioListener::SetVolume(0);
-        h.Frame();
+        playTone(h, audio, 0);
         EXPECT_EQ(audio.playingCount(), 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_LT(Loudest(file), 2);
