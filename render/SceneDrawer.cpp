@@ -15,7 +15,8 @@ namespace {
 // Light and fog are worked out per vertex: the models are low-poly with a normal per face, so
 // this looks the same as per pixel and leaves the software rasteriser little to do per pixel.
 // The untextured program hands the fragment stage its finished colour; the textured one a
-// colour to multiply the texture by and the fog to add.
+// colour to multiply the texture by and the fog to add. Alpha is the copy's own, the same
+// over the whole face, so it is not interpolated.
 const char* vertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -28,7 +29,7 @@ layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
 #ifdef SHADOW
 out vec2 vUv;
-out float vAlpha;
+flat out float vAlpha;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vUv = aUv;
@@ -43,7 +44,8 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-out vec4 vColor;
+out vec3 vColor;
+flat out float vAlpha;  // one per copy: nothing to interpolate
 #ifdef TEXTURED
 out vec2 vUv;
 out vec3 vFog;
@@ -72,12 +74,13 @@ void main() {
     float d = distance * uFogDensity;
     float fog = 1.0 - exp(-d * d);
 #ifdef TEXTURED
-    vColor = vec4(iColor.rgb * light * (1.0 - fog), iColor.a);
+    vColor = iColor.rgb * light * (1.0 - fog);
     vFog = uFogColor * fog;
     vUv = aUv;
 #else
-    vColor = vec4(mix(iColor.rgb * light, uFogColor, fog), iColor.a);
+    vColor = mix(iColor.rgb * light, uFogColor, fog);
 #endif
+    vAlpha = iColor.a;
     gl_Position = uViewProjection * world;
 }
 #endif
@@ -87,23 +90,24 @@ const char* fragmentSource = R"(
 out vec4 fragColor;
 #ifdef SHADOW
 in vec2 vUv;
-in float vAlpha;
+flat in float vAlpha;
 void main() {
     float r = length(vUv - vec2(0.5)) * 2.0;
     fragColor = vec4(0.0, 0.0, 0.05, vAlpha * (1.0 - smoothstep(0.2, 1.0, r)));
 }
 #else
-in vec4 vColor;
+in vec3 vColor;
+flat in float vAlpha;
 #ifdef TEXTURED
 in vec2 vUv;
 in vec3 vFog;
 uniform sampler2D uTexture;
 void main() {
     vec4 t = texture(uTexture, vUv);
-    fragColor = vec4(vColor.rgb * t.rgb + vFog, vColor.a * t.a);
+    fragColor = vec4(vColor * t.rgb + vFog, vAlpha * t.a);
 }
 #else
-void main() { fragColor = vColor; }
+void main() { fragColor = vec4(vColor, vAlpha); }
 #endif
 #endif
 )";
@@ -305,8 +309,9 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
         i = j;
     }
     const auto& puffs = _particles.puffs();
-    // Puffs are small and soft: a coarse sphere looks the same as the round one.
-    const Mesh& puff = _meshes.Own("view:puff", [] { return MeshData::Sphere(10, 7); });
+    // Puffs are a few pixels across and soft: a coarse sphere looks the same as the round one,
+    // and there are dozens of them, each drawn with both faces.
+    const Mesh& puff = _meshes.Own("view:puff", [] { return MeshData::Sphere(6, 4); });
     DrawBatch(puff, 0, 0, Faces::Both, puffs.data(), puffs.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -16,7 +16,8 @@ Conventions (a designer's export must keep them so nothing else changes): y up, 
   skirt                       origin at the waistband: placed at (0, 0.95, 0)
   racket                      origin at the end of the grip, the head pointing up +y
   court, net, stands,         origin on the ground at the centre of the court / of the piece
-  stadium, referee, podium
+  stadium, ground, referee,   (the ground's top is open where the court's surface lies)
+  podium
   target, cup, diamond, arrow origin at the base; the arrow points along +z
 
 The output is byte-for-byte the same on every run: python3 tools/models/make_models.py [OUT]
@@ -459,6 +460,23 @@ def court():
     return [("Court", (0.24, 0.44, 0.69, 1), surface), ("Lines", WHITE, lines)]
 
 
+def ground():
+    # The stadium's floor, a slab 1 m thick. Its top leaves open the middle, a little smaller
+    # than the court's surface, which lies there: the software rasteriser would otherwise test
+    # the depth of a whole hidden screen of floor under the court in every frame.
+    half_w, half_l, top = 30.0, 40.0, 0.0
+    hole_w, hole_l = 6.9, 14.4
+    sides = box((0, -0.5, 0), (2 * half_w, 1.0, 2 * half_l))
+    sides = sides[:4] + sides[8:]  # no full top; the bottom lies in the ground and is never seen
+
+    def patch(x0, z0, x1, z1):
+        return quad((x0, top, z1), (x1, top, z1), (x1, top, z0), (x0, top, z0))
+
+    frame = patch(-half_w, hole_l, half_w, half_l) + patch(-half_w, -half_l, half_w, -hole_l)
+    frame += patch(-half_w, -hole_l, -hole_w, hole_l) + patch(hole_w, -hole_l, half_w, hole_l)
+    return [("Floor", (0.24, 0.49, 0.29, 1), frame + sides)]
+
+
 def net():
     tris = []
     half = 6.4
@@ -475,14 +493,11 @@ def net():
         x = -half + i * step
         t = top(x)
         tris += cord((x, 0.02, 0), (x, t - 0.02, 0))
+    # The rows all pass under the tape's lowest point, so each is one cord from post to post.
     for j in range(1, 6):
         yv = j * 0.15
-        segs = 16
-        for k in range(segs):
-            x0 = -half + 2 * half * k / segs
-            x1 = -half + 2 * half * (k + 1) / segs
-            if yv < min(top(x0), top(x1)) - 0.03:
-                tris += cord((x0, yv, 0), (x1, yv, 0))
+        assert yv < top(0) - 0.03
+        tris += cord((-half, yv, 0), (half, yv, 0))
     segs = 16
     for k in range(segs):
         x0 = -half + 2 * half * k / segs
@@ -654,6 +669,7 @@ def all_models():
         "glasses": glasses(),
         "skirt": skirt(),
         "court": court(),
+        "ground": ground(),
         "net": net(),
         "stands": stands(),
         "stadium": stadium(),
