@@ -47,6 +47,7 @@ const Mesh& MeshLibrary::Upload(const std::string& name, const MeshData& data) {
             hi = glm::max(hi, v.position);
         }
         m->centre = (lo + hi) * 0.5f;
+        m->extent = (hi - lo) * 0.5f;
         for (const Vertex& v : data.vertices) m->radius = std::max(m->radius, glm::length(v.position - m->centre));
     }
     glGenVertexArrays(1, &m->vao);

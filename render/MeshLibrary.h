@@ -20,7 +20,9 @@ struct Instance {
 struct Mesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     std::vector<MeshData::Submesh> submeshes;
-    glm::vec3 centre{0};  // a sphere round every vertex, in the model's own space
+    // Round every vertex, in the model's own space: a box (its centre and half size) and the
+    // sphere with the same centre.
+    glm::vec3 centre{0}, extent{0};
     float radius = 0;
 };
 

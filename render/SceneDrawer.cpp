@@ -185,9 +185,14 @@ void SceneDrawer::Gather(const engine::Runtime& rt, const glm::vec3& eye, const 
     _clear.clear();
     _shadows.clear();
     const auto planes = FrustumPlanes(viewProjection);
-    auto visible = [&planes](const glm::vec3& centre, float radius) {
-        for (const glm::vec4& p : planes)
-            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    // Wholly behind one plane, by its sphere or by its box: the box is the closer fit for the
+    // long, flat pieces (stands, barrier, court) that stand just outside the view.
+    auto visible = [&planes](const glm::vec3& centre, float radius, const glm::mat3& axes) {
+        for (const glm::vec4& p : planes) {
+            glm::vec3 n(p);
+            float box = std::fabs(glm::dot(n, axes[0])) + std::fabs(glm::dot(n, axes[1])) + std::fabs(glm::dot(n, axes[2]));
+            if (glm::dot(n, centre) + p.w < -std::min(radius, box)) return false;
+        }
         return true;
     };
     for (engine::Renderer* r : rt.FindObjectsOfType<engine::Renderer>()) {
@@ -196,7 +201,8 @@ void SceneDrawer::Gather(const engine::Runtime& rt, const glm::vec3& eye, const 
         glm::mat4 model = r->transform().localToWorld();
         glm::mat3 axes(model);
         float scale = std::sqrt(std::max({glm::dot(axes[0], axes[0]), glm::dot(axes[1], axes[1]), glm::dot(axes[2], axes[2])}));
-        bool seen = visible(glm::vec3(model * glm::vec4(mesh.centre, 1)), mesh.radius * scale);
+        glm::mat3 half(axes[0] * mesh.extent.x, axes[1] * mesh.extent.y, axes[2] * mesh.extent.z);
+        bool seen = visible(glm::vec3(model * glm::vec4(mesh.centre, 1)), mesh.radius * scale, half);
         bool mirrored = glm::determinant(axes) < 0;
         const auto& slots = r->sharedMaterials();
         for (size_t s = 0; seen && s < mesh.submeshes.size(); ++s) {

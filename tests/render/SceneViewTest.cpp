@@ -2,6 +2,7 @@
 #include "RenderFixture.h"
 #include "engine/presentation/Camera.h"
 #include "engine/presentation/Material.h"
+#include "engine/presentation/Renderer.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include <fstream>
@@ -100,4 +101,44 @@ TEST(SceneView, TheScoreLabelChangesAfterAPoint) {
     auto after = f.Picture();
     EXPECT_GT(pixels::ShareChanged(*before, *after, a, b), 0.04f) << "the player's digit looks the same";
     EXPECT_LT(pixels::ShareChanged(*before, *after, oa, ob), 0.02f) << "the opponent's digit changed too";
+}
+
+TEST(SceneView, ALongPieceWhoseMiddleIsOutOfViewStillShowsItsEnd) {
+    // Pieces outside the view are not drawn; one that reaches into it must be, whichever way
+    // it lies: a bar 40 m long with one end in sight and the rest running off out of view.
+    struct Case {
+        const char* name;
+        glm::vec3 end, turn, away;  // the end in sight; the bar runs from it along its own x, away
+    };
+    const Case cases[] = {
+        {"across, off to the right", {1, 0, 10}, {0, 0, 0}, {1, 0, 0}},
+        {"across, off to the left", {-1, 0, 10}, {0, 0, 0}, {-1, 0, 0}},
+        {"upright, up out of sight", {0, 2, 10}, {0, 0, 90}, {0, 1, 0}},
+        {"lengthways, past the eye", {1, 0, 11}, {0, 90, 0}, {0, 0, -1}},
+        {"slanting, off to the right", {2, 0, 10}, {0, 45, 0}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderFixture f;
+        REQUIRE_VIEW(f);
+        auto& rt = f.harness.runtime;
+        auto& eye = rt.CreateEntity("Main Camera");
+        eye.tag = "MainCamera";
+        eye.AddComponent<engine::Camera>().backgroundColor = engine::Color(0.2f, 0.3f, 0.9f, 1);
+        auto& bar = rt.CreateEntity("Bar");
+        bar.transform().SetEulerAngles(c.turn);
+        glm::vec3 along = bar.transform().rotation() * glm::vec3(1, 0, 0);
+        if (glm::dot(along, c.away) < 0) along = -along;
+        bar.transform().SetPosition(c.end + along * 20.0f);
+        bar.transform().SetLocalScale({40, 0.6f, 0.6f});
+        auto material = std::make_shared<engine::Material>();
+        material->color = engine::Color(0.95f, 0.2f, 0.1f, 1);
+        auto& r = bar.AddComponent<engine::Renderer>();
+        r.mesh = "cube";
+        r.SetSharedMaterial(material);
+        auto picture = f.Picture();
+        ASSERT_TRUE(picture);
+        glm::vec3 at = pixels::Median(*picture, WorldToPixel(f, c.end + along), 2);
+        EXPECT_GT(at.r, at.b + 0.3f) << "the bar's end is missing: " << at.r << "," << at.g << "," << at.b;
+    }
 }
