@@ -11,8 +11,13 @@
 
 using fuzz::Check;
 
+namespace {
+fuzz::CommandLine* commands = nullptr;
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetEchoToStderr(false);
+    commands = new fuzz::CommandLine(AddServiceCommands);
     return 0;
 }
 
@@ -33,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         partsLeft = cut != std::string_view::npos;
         if (partsLeft) rest.remove_prefix(cut + 1);
     }
-    auto json = fuzz::RunCommand(AddServiceCommands, dir, {"analytics", "--json"});
+    auto json = commands->Run(dir, {"analytics", "--json"});
     Check(json.exitCode == 0);
     auto doc = nlohmann::json::parse(json.out, nullptr, false);
     Check(doc.is_object() && doc["backends"].is_object() && doc["userProperties"].is_object());
@@ -42,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t entries = doc["userProperties"].size();
     for (auto& [name, events] : doc["backends"].items()) entries += events.size();
     if (entries == 0) return 0;
-    auto text = fuzz::RunCommand(AddServiceCommands, dir, {"analytics"});
+    auto text = commands->Run(dir, {"analytics", "--json=false"});
     Check(text.exitCode == 0);
     for (auto& [name, events] : doc["backends"].items()) {
         const std::string count = name + ": " + std::to_string(events.size()) + " event";
