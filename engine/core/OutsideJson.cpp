@@ -33,8 +33,8 @@ size_t TooDeepAt(std::string_view text) {
 }
 
 // Builds the document as nlohmann's own parse does, but a syntax error is noted rather than
-// thrown: outside text is often broken (torn record lines, hand edits), and an exception per
-// broken line is most of the cost of reading such a file.
+// thrown: outside text is often broken (torn record lines, hand edits), and throwing and
+// unwinding for each broken line was a large share of the time spent reading such a file.
 class NonThrowingDomParser : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
 public:
     explicit NonThrowingDomParser(nlohmann::json& root) : json_sax_dom_parser(root, false) {}
