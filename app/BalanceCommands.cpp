@@ -169,7 +169,8 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
     balance->add_option("--matches", opt->matches, "Matches in each career")->check(CLI::Range(1, 100000));
     balance->add_option("--skills", opt->skillsText, "The bot's skills, 0 to 1, separated by commas");
     balance->add_option("--levels", opt->levelsText, "Tournament levels: 0-7, or a list such as 0,3,5-7");
-    balance->add_option("--seed", opt->seed, "The run's seed; each career's seed follows from it and its number");
+    balance->add_option("--seed", opt->seed, "The run's seed; each career's seed follows from it and its number")
+        ->check(SeedNumber());
     balance->add_option("--jobs", opt->jobs, "Worker processes (default: the machine's cores)")->check(CLI::Range(1, 1024));
     balance->add_flag("--json", opt->json, "One JSON document of the figures");
     balance->add_option("--out", opt->out, "Write a self-contained HTML report here");

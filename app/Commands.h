@@ -34,6 +34,9 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool conso
 // A number option checked where it enters: written plainly (no spaces), finite, and within
 // [min, max]; CLI11's own range check lets NaN through.
 CLI::Validator FiniteRange(double min, double max);
+// A seed of the engine's generator: plain decimal digits that fit in 64 bits. CLI11 alone wraps
+// "-1" round and reads "" as 0.
+CLI::Validator SeedNumber();
 
 // Puts the document of --build-settings in place of the asset's own once it reads as a JSON
 // object; otherwise says why in one line and returns false.

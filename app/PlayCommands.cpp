@@ -49,7 +49,7 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
     // Lives as long as the command, which holds the callback.
     auto opt = std::make_shared<SimOptions>();
     sim->add_option("--matches", opt->run.matches, "Matches to play")->check(FiniteRange(1, 1e6));
-    sim->add_option("--seed", opt->run.seed, "Seed of the game's generator and the bot's");
+    sim->add_option("--seed", opt->run.seed, "Seed of the game's generator and the bot's")->check(SeedNumber());
     sim->add_option("--skill", opt->run.skill, "The bot's skill, 0 to 1 (1 never misses)")->check(FiniteRange(0, 1));
     sim->add_option("--level", opt->run.level, "Start at this tournament level, unlocked for the run")->check(FiniteRange(0, 7));
     sim->add_flag("--json", opt->json, "One JSON document");

@@ -19,12 +19,13 @@ struct Backend {
     const char* name;
     const char* file;
     const char* eventCall;
+    bool userProperties;  // its file also holds the user properties
 };
 const Backend kBackends[] = {
-    {"engine", "engine_analytics", "customEvent"},
-    {"firebase", "analytics", "logEvent"},
-    {"appsflyer", "attribution", "trackRichEvent"},
-    {"tracker", "event_tracker", "trackEvent"},
+    {"engine", "engine_analytics", "customEvent", false},
+    {"firebase", "analytics", "logEvent", true},
+    {"appsflyer", "attribution", "trackRichEvent", false},
+    {"tracker", "event_tracker", "trackEvent", false},
 };
 
 // The records of one file; a file not written yet holds none. Lines that are not JSON objects
@@ -96,21 +97,22 @@ void AddServiceCommands(CLI::App& app, AppContext& ctx) {
             std::fprintf(stderr, "tennis analytics: %s\n", error.c_str());
             ctx.exitCode = 1;
         };
+        // Each file is read once: the stand-ins may append while the report is made, and the
+        // user properties come from the same reading of the analytics file as its events.
         nlohmann::json backends = nlohmann::json::object();
+        std::map<std::string, std::string> properties;
         for (const Backend& b : kBackends) {
             auto records = ReadRecords(b.file);
             if (!records) return fail(records.error());
             nlohmann::json events = nlohmann::json::array();
-            for (auto& r : *records)
-                if (TextOf(r, "call") == b.eventCall) events.push_back(EventOf(r));
+            for (auto& r : *records) {
+                const std::string call = TextOf(r, "call");
+                if (call == b.eventCall) events.push_back(EventOf(r));
+                else if (b.userProperties && call == "setUserProperty" && r.contains("name"))
+                    properties[TextOf(r, "name")] = TextOf(r, "value");
+            }
             backends[b.name] = events;
         }
-        auto analytics = ReadRecords("analytics");
-        if (!analytics) return fail(analytics.error());
-        std::map<std::string, std::string> properties;
-        for (auto& r : *analytics)
-            if (TextOf(r, "call") == "setUserProperty" && r.contains("name"))
-                properties[TextOf(r, "name")] = TextOf(r, "value");
         if (opt->json) {
             // Recorded texts may hold bytes that are not UTF-8; they are replaced, never fatal.
             std::cout << nlohmann::json{{"backends", backends}, {"userProperties", properties}}.dump(

@@ -3,6 +3,7 @@
 #include "app/TypeRegistration.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/host/GameHost.h"
 #include "engine/input/ScriptedInput.h"
@@ -114,6 +115,7 @@ struct ScreenshotOptions {
     std::string scene, out, size = "540x960";
     int frames = 60;
     bool bot = false;
+    uint64_t seed = 1;  // as `tennis sim`: a picture without --seed is the same on every run
 };
 } // namespace
 
@@ -125,6 +127,7 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
     shot->add_flag("--bot", opt->bot, "A bot plays through the pointer meanwhile");
     shot->add_option("--out", opt->out, "The PNG to write")->required();
     shot->add_option("--size", opt->size, "Picture size, WIDTHxHEIGHT");
+    shot->add_option("--seed", opt->seed, "Seed of the game's generator and the bot's (default 1)")->check(SeedNumber());
     shot->callback([&ctx, opt] {
         if (!UseBuildSettings(ctx, "screenshot")) return void(ctx.exitCode = 1);
         int w = 0, h = 0;
@@ -150,11 +153,12 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         }
         engine::Log::SetEchoToStderr(false);
         RegisterAllTypes();
+        engine::Random::Seed(opt->seed);
         engine::ScriptedInput still;
         engine::InputSource* pointer = &still;
         std::unique_ptr<PointerBot> player;
         if (opt->bot) {
-            player = std::make_unique<PointerBot>(1, 1.0, 1.0f / 60.0f);
+            player = std::make_unique<PointerBot>(opt->seed, 1.0, 1.0f / 60.0f);
             pointer = player.get();
         }
         render::Window::Options options;
@@ -196,6 +200,7 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
             ctx.exitCode = 1;
             return;
         }
-        std::printf("%s: %s, %dx%d, %d frames\n", opt->out.c_str(), opt->scene.c_str(), w, h, opt->frames);
+        std::printf("%s: %s, %dx%d, %d frames, seed %llu\n", opt->out.c_str(), opt->scene.c_str(), w, h, opt->frames,
+                    (unsigned long long)opt->seed);
     });
 }

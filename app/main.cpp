@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <vector>
@@ -19,6 +20,19 @@ CLI::Validator FiniteRange(double min, double max) {
             return {};
         },
         "NUMBER in " + range);
+}
+
+CLI::Validator SeedNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            uint64_t v = 0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, v);
+            if (text.empty() || ec != std::errc() || ptr != end)
+                return "'" + text + "' is not a whole number from 0 to 18446744073709551615";
+            return {};
+        },
+        "SEED");
 }
 
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 #include <vector>
+#include <sys/resource.h>
 #include <unistd.h>
 
 // Careers on J worker processes, each job given the same share of work, so that a rate J times
@@ -27,6 +28,14 @@ double RunCareers(int jobs, int careers, int matches) {
     int finished = 0;
     for (auto& o : outcomes) finished += o.finished;
     return finished;
+}
+
+// CPU time of the finished worker processes so far, user and system.
+double ChildCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 int Cores() { return int(std::max(1u, std::thread::hardware_concurrency())); }
@@ -59,18 +68,23 @@ static void BM_MachineCeiling(benchmark::State& state) {
     state.counters["rounds_per_s"] = benchmark::Counter(rounds, benchmark::Counter::kIsRate);
     state.counters["jobs"] = jobs;
 }
-BENCHMARK(BM_MachineCeiling)->Arg(1)->Arg(2)->Arg(4)->Arg(Cores())->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_MachineCeiling)->Arg(1)->Arg(2)->Arg(4)->Arg(Cores())->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 
 // Eight careers of three matches per job: with only two, the wall time is the slowest of two
 // careers on some worker, and the share of time lost to that straggler grows with J.
+// cpu_s_per_career tells the two kinds of loss apart: if it stays flat as J grows while the rate
+// falls behind J times the one-job rate, the workers are waiting for cores, not doing more work.
+// Three repetitions, read by their median, because a shared host varies from run to run.
 static void BM_CareersPerSecond(benchmark::State& state) {
     int jobs = int(state.range(0));
     double careers = 0;
+    double cpuBefore = ChildCpuSeconds();
     for (auto _ : state) careers += RunCareers(jobs, 8 * jobs, 3);
     state.counters["careers_per_s"] = benchmark::Counter(careers, benchmark::Counter::kIsRate);
+    state.counters["cpu_s_per_career"] = careers > 0 ? (ChildCpuSeconds() - cpuBefore) / careers : 0;
     state.counters["jobs"] = jobs;
 }
-BENCHMARK(BM_CareersPerSecond)->Arg(1)->Arg(2)->Arg(4)->Arg(Cores())->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_CareersPerSecond)->Arg(1)->Arg(2)->Arg(4)->Arg(Cores())->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 
 // 1,000 matches: 250 careers of four, on every core.
 static void BM_ThousandMatches(benchmark::State& state) {

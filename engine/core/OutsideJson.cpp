@@ -1,5 +1,7 @@
 #include "engine/core/OutsideJson.h"
 #include "engine/core/OutsideFile.h"
+#include <optional>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -30,6 +32,26 @@ size_t TooDeepAt(std::string_view text) {
     return std::string_view::npos;
 }
 
+// Builds the document as nlohmann's own parse does, but a syntax error is noted rather than
+// thrown: outside text is often broken (torn record lines, hand edits), and throwing and
+// unwinding for each broken line was a large share of the time spent reading such a file.
+class NonThrowingDomParser : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+public:
+    explicit NonThrowingDomParser(nlohmann::json& root) : json_sax_dom_parser(root, false) {}
+
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
+        // A syntax error knows where it is; any other (a number out of range) does not.
+        if constexpr (std::is_same_v<Exception, nlohmann::json::parse_error>) errorByte = ex.byte;
+        else errorByte.reset();
+        failed = true;
+        return false;
+    }
+
+    bool failed = false;
+    std::optional<size_t> errorByte;  // bytes read up to and including the offending one
+};
+
 } // namespace
 
 std::pair<size_t, size_t> OutsideJson::LineAndColumn(std::string_view text, size_t offset) {
@@ -47,14 +69,12 @@ Result<nlohmann::json> OutsideJson::Parse(std::string_view text, const std::stri
         return Failure{source + ": JSON nested deeper than " + std::to_string(kMaxDepth) + " levels at line " +
                        std::to_string(line) + ", column " + std::to_string(column)};
     }
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.byte counts the bytes read up to and including the offending one.
-        return Failure{At(source, text, e.byte > 0 ? e.byte - 1 : 0)};
-    } catch (const nlohmann::json::exception&) {
-        return Failure{source + ": not valid JSON"};
-    }
+    nlohmann::json doc;
+    NonThrowingDomParser parser(doc);
+    nlohmann::json::sax_parse(text, &parser);
+    if (!parser.failed) return doc;
+    if (!parser.errorByte) return Failure{source + ": not valid JSON"};
+    return Failure{At(source, text, *parser.errorByte > 0 ? *parser.errorByte - 1 : 0)};
 }
 
 Result<nlohmann::json> OutsideJson::ReadFile(const std::string& path, size_t maxBytes) {

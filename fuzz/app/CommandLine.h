@@ -1,5 +1,9 @@
 #pragma once
-// Runs the executable's subcommands in process, as main does, with standard output captured.
+// The executable's command line with the subcommands a target runs, in process and with
+// standard output captured. It is built once for the process, as main builds it once: building
+// CLI11's parser is most of the cost of a short command, and it is the same every time. A
+// later parse keeps the values that an earlier one bound to options it now leaves out, so
+// a target gives every option of the commands it runs each time.
 #include "app/Commands.h"
 #include <algorithm>
 #include <iostream>
@@ -14,28 +18,38 @@ struct CommandResult {
     std::string out;
 };
 
-template <class AddCommands>
-CommandResult RunCommand(AddCommands add, const std::string& dataDir, std::vector<std::string> args) {
-    CLI::App app{"tennis"};
-    AppContext ctx;
-    app.add_option("--data-dir", ctx.dataDir);
-    app.require_subcommand(0, 1);
-    app.fallthrough();
-    add(app, ctx);
-    args.insert(args.begin(), {"--data-dir", dataDir});
-    std::reverse(args.begin(), args.end());  // CLI11 takes its arguments reversed
-    std::ostringstream out;
-    auto* old = std::cout.rdbuf(out.rdbuf());
-    CommandResult r;
-    try {
-        app.parse(args);
-        r.exitCode = ctx.exitCode;
-    } catch (const CLI::ParseError& e) {
-        r.exitCode = e.get_exit_code() ? e.get_exit_code() : 1;
+class CommandLine {
+public:
+    template <class AddCommands>
+    explicit CommandLine(AddCommands add) {
+        _app.add_option("--data-dir", _ctx.dataDir);
+        _app.require_subcommand(0, 1);
+        _app.fallthrough();
+        add(_app, _ctx);
     }
-    std::cout.rdbuf(old);
-    r.out = out.str();
-    return r;
-}
+
+    CommandResult Run(const std::string& dataDir, std::vector<std::string> args) {
+        _app.clear();
+        _ctx.exitCode = 0;
+        args.insert(args.begin(), {"--data-dir", dataDir});
+        std::reverse(args.begin(), args.end());  // CLI11 takes its arguments reversed
+        std::ostringstream out;
+        auto* old = std::cout.rdbuf(out.rdbuf());
+        CommandResult r;
+        try {
+            _app.parse(args);
+            r.exitCode = _ctx.exitCode;
+        } catch (const CLI::ParseError& e) {
+            r.exitCode = e.get_exit_code() ? e.get_exit_code() : 1;
+        }
+        std::cout.rdbuf(old);
+        r.out = out.str();
+        return r;
+    }
+
+private:
+    CLI::App _app{"tennis"};
+    AppContext _ctx;
+};
 
 } // namespace fuzz

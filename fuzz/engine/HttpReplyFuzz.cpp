@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (!request.done()) {
         Check(std::chrono::steady_clock::now() < deadline);
         engine::HttpRequest::Pump();
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        std::this_thread::yield();  // a sleep, however short, outlasts a loopback exchange
     }
     Check(request.progress() == 1.0f);
     const int status = request.statusCode();

@@ -67,6 +67,20 @@ grep -q "WIDTHxHEIGHT" "$data/stderr" || fail "a bad --size is not explained"
 SDL_VIDEODRIVER=offscreen expect 1 "" -- screenshot --scene Nowhere --out "$data/bad.png"
 [ "$(wc -l < "$data/stderr")" = 1 ] || fail "an unknown scene says more than one line: $(cat "$data/stderr")"
 [ ! -e "$data/bad.png" ] || fail "a failed screenshot left a file"
+# Without --seed a picture is the same on every run (the winner's dance is drawn at random); the
+# seed is checked like any number.
+for run in a b; do
+  SDL_VIDEODRIVER=offscreen "$tennis" --data-dir "$data/shot-$run" screenshot --scene "Dance scene" --frames 30 \
+    --size 90x160 --out "$data/dance-$run.png" >/dev/null 2>&1 || fail "the dance screenshot failed"
+done
+cmp -s "$data/dance-a.png" "$data/dance-b.png" || fail "two screenshots without --seed differ"
+SDL_VIDEODRIVER=offscreen expect 0 "" -- screenshot --scene Match --frames 2 --size 90x160 --seed 18446744073709551615 --out "$data/seeded.png"
+for seed in -1 "" 1.5 18446744073709551616; do
+  SDL_VIDEODRIVER=offscreen expect 2 "" -- screenshot --scene Match --seed "$seed" --out "$data/bad.png"
+  [ "$(wc -l < "$data/stderr")" = 1 ] && grep -q -- "--seed" "$data/stderr" || fail "--seed '$seed' is not one line: $(cat "$data/stderr")"
+done
+expect 2 "" -- sim --matches 1 --seed -1
+[ ! -e "$data/bad.png" ] || fail "a screenshot with a bad seed left a file"
 
 # The developer console: each reply as it is, in order; an error reply fails the run; the log after.
 expect 0 "Quality now set to: Good (3)

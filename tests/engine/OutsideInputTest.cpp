@@ -66,6 +66,10 @@ TEST(OutsideJson, AParseErrorNamesSourceLineAndColumnButNeverTheContent) {
             EXPECT_EQ(std::string(e.what()), error);
         }
     }
+    // A number beyond a double is no syntax error and has no position to give.
+    auto overflow = OutsideJson::Parse("{\"volume\": 1e999}", "settings.json");
+    ASSERT_FALSE(overflow);
+    EXPECT_EQ(overflow.error(), "settings.json: not valid JSON");
 }
 
 TEST(OutsideJson, NestingIsBoundedWhereverTheBracketsAre) {

@@ -4,6 +4,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "meta/GameKeys.h"
 #include <string>
 #include <vector>
 
@@ -140,6 +141,34 @@ TEST(ProgressionView, TheBracketShowsEightDifferentPlayersAndNoBlankPlaces) {
         SCOPED_TRACE(place);
         EXPECT_LT(pixels::ShareNear(*picture, AreaOf(f, group + place, 2).a, AreaOf(f, group + place, 2).b, glm::vec3(1), 0.2f),
                   0.05f);
+    }
+}
+
+// After a win the bracket (or, after a tournament's third win, the cup) rises as a sheet below
+// the podium: the dancers and their podium stay in view above it and nothing of them shows through it.
+TEST(ProgressionView, TheBracketAndTheCupSitBelowThePodiumAndTheDancersStayInView) {
+    for (int wins : {0, 2}) {
+        SCOPED_TRACE(wins == 0 ? "the bracket after a first win" : "the cup after a third win");
+        RenderFixture f;
+        REQUIRE_VIEW(f);
+        engine::PlayerPrefs::SetInt(GameKeys::TournamentMatchNumber, wins);
+        auto loaded = f.harness.Load("Dance scene");
+        ASSERT_TRUE(loaded) << loaded.error();
+        f.harness.Frames(2);
+        Tap(f, {270, 480});
+        f.harness.Step(2.5f);  // the reveal and the marker's move are over
+        ASSERT_TRUE(f.Find("Canvas/Tournament Info")->activeInHierarchy());
+        Area sheet = AreaOf(f, "Canvas/Tournament Info");
+        EXPECT_GT(sheet.a.y, 0) << "the sheet covers the whole screen";
+
+        auto shown = f.Picture();
+        const char* podium[] = {"Player Dancer", "Opponent Dancer", "Stage"};
+        for (const char* d : podium) f.Find(d)->SetActive(false);
+        auto without = f.Picture();
+        for (const char* d : podium) f.Find(d)->SetActive(true);
+        EXPECT_LT(pixels::ShareChanged(*shown, *without, sheet.a, sheet.b), 0.005f) << "the dancers show through the sheet";
+        EXPECT_GT(pixels::ShareChanged(*shown, *without, {0, 0}, {shown->width(), sheet.a.y}), 0.04f)
+            << "the dancers are not in view above the sheet";
     }
 }
 
