@@ -11,28 +11,6 @@
 #include <imgui.h>
 
 namespace render {
-namespace {
-
-// ImGui uploads its font atlas as white texels with the glyphs' coverage in alpha. The software
-// rasteriser reads every byte of each texel it filters, and each row of a tall score digit lies
-// in another page of the atlas; one byte a texel, read back as white with that coverage, draws
-// the same letters from a quarter of the memory.
-void KeepFontAtlasAsCoverage() {
-    ImGuiIO& io = ImGui::GetIO();
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
-    auto texture = GLuint(reinterpret_cast<intptr_t>(io.Fonts->TexID));
-    if (!pixels || !texture) return;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-    const GLint white[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white);
-    glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-} // namespace
 
 RenderSystem::~RenderSystem() {
     if (_imgui) {
@@ -59,8 +37,6 @@ bool RenderSystem::Open(const Window::Options& options, std::string& error) {
     CanvasDrawer::LoadFonts();
     ImGui_ImplSDL2_InitForOpenGL(_window.handle(), _window.context());
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    KeepFontAtlasAsCoverage();
     _imgui = true;
     _input.SetViewport(viewport());
     _input.SetCover(&_ad);
