@@ -78,6 +78,7 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool conso
     std::vector<double> frameMs;
     double firstFrame = -1;
     std::clock_t cpuStart = std::clock();
+    auto loopStart = clock::now();
     int exitCode = 0;
     while (!stop && !game.view.input().quitRequested() && !game.host->runtime().quitDelivered()) {
         auto now = clock::now();
@@ -94,17 +95,17 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool conso
         }
         if (seconds > 0 && std::chrono::duration<double>(done - startedAt).count() >= seconds) break;
     }
+    if (benchFrames > 0) game.view.FinishDrawing();  // frames still queued are part of the run
     double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    double wall = std::chrono::duration<double>(clock::now() - loopStart).count();
     game.host->Shutdown();
     if (benchFrames > 0 && !frameMs.empty()) {
-        double total = 0;
-        for (double f : frameMs) total += f;
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
         auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size() - 1) + 0.5))]; };
         std::printf("frames %zu, %.1f frames per second, median %.2f ms, 99th percentile %.2f ms, "
                     "%.1f frames per CPU-second, first frame after %.3f s\n",
-                    frameMs.size(), 1000.0 * double(frameMs.size()) / total, pct(0.5), pct(0.99),
+                    frameMs.size(), wall > 0 ? double(frameMs.size()) / wall : 0.0, pct(0.5), pct(0.99),
                     cpu > 0 ? double(frameMs.size()) / cpu : 0.0, firstFrame);
     }
     return exitCode;

@@ -65,6 +65,10 @@ void RenderSystem::BeforeFrame() {
     _frameOpen = true;
 }
 
+void RenderSystem::FinishDrawing() {
+    if (_imgui) glFinish();
+}
+
 void RenderSystem::Draw() {
     if (!_imgui) return;
     if (!_frameOpen) BeforeFrame();

@@ -39,6 +39,9 @@ public:
     void CaptureNextFrame() { _capture = true; }
     std::shared_ptr<engine::Texture2D> TakeCapture() { return std::move(_captured); }
     long long framesDrawn() const { return _frames; }
+    // Returns once every frame handed to the driver is drawn. The software renderer queues frames
+    // and may draw them seconds behind the game, so a measurement stops its clocks after this.
+    void FinishDrawing();
     Viewport viewport() const;
 
 private:

@@ -6,7 +6,6 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/CanvasInput.h"
 #include "engine/ui/GuiSystem.h"
-#include "render/Gl.h"
 #include "render/RenderSystem.h"
 #include "sim/PointerBot.h"
 #include <benchmark/benchmark.h>
@@ -52,13 +51,11 @@ void MatchFrame(benchmark::State& state) {
         return;
     }
     w.harness.Frames(120);  // the crowd seated, the first serve under way
-    glFinish();  // the warm-up's frames are drawn before the clocks start
+    w.view.FinishDrawing();  // the warm-up's frames are drawn before the clocks start
     std::clock_t cpu = std::clock();
     auto wall = std::chrono::steady_clock::now();
     for (auto _ : state) w.harness.Frame();
-    // The software renderer queues frames and draws them behind the game, sometimes seconds
-    // behind: the figures count a frame once it is drawn.
-    glFinish();
+    w.view.FinishDrawing();  // a frame counts once it is drawn
     double cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
     double frames = double(state.iterations());
