@@ -26,12 +26,12 @@ GLuint TextureCache::Get(const engine::Texture& texture) {
     auto* picture = dynamic_cast<const engine::Texture2D*>(&texture);
     if (!picture || picture->destroyed() || picture->width() <= 0 || picture->height() <= 0) return 0;
     auto it = _entries.find(&texture);
-    if (it != _entries.end() && it->second.width == picture->width() && it->second.height == picture->height())
-        return it->second.texture;
+    if (it != _entries.end() && it->second.revision == picture->revision()) return it->second.texture;
     if (it != _entries.end()) Forget(&texture);
     Entry e;
     e.width = picture->width();
     e.height = picture->height();
+    e.revision = picture->revision();
     glGenTextures(1, &e.texture);
     glBindTexture(GL_TEXTURE_2D, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -6,8 +6,9 @@
 
 namespace render {
 
-// GPU copies of the engine's textures. A picture is uploaded the first time it is shown; a
-// render texture is a framebuffer with a colour texture and a depth buffer.
+// GPU copies of the engine's textures. A picture is uploaded the first time it is shown and
+// again whenever its pixels have changed since; a render texture is a framebuffer with a colour
+// texture and a depth buffer.
 class TextureCache {
 public:
     TextureCache() = default;
@@ -26,6 +27,7 @@ private:
     struct Entry {
         GLuint texture = 0, framebuffer = 0, depth = 0;
         int width = 0, height = 0;
+        uint64_t revision = 0;  // of the picture when it was uploaded
     };
     Entry& MakeTarget(const engine::RenderTexture& target);
     std::map<const engine::Texture*, Entry> _entries;

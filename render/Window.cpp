@@ -78,9 +78,9 @@ std::shared_ptr<engine::Texture2D> Window::ReadPixels() const {
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // GL reads from the bottom row up; pictures go top down.
     size_t row = size_t(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::copy_n(rows.data() + size_t(h - 1 - y) * row, row, picture->pixels().data() + size_t(y) * row);
-    for (size_t i = 3; i < picture->pixels().size(); i += 4) picture->pixels()[i] = 255;
+    std::vector<uint8_t>& pixels = picture->pixels();
+    for (int y = 0; y < h; ++y) std::copy_n(rows.data() + size_t(h - 1 - y) * row, row, pixels.data() + size_t(y) * row);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     return picture;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/FieldError.h"
 #include "engine/core/Log.h"
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -19,6 +20,11 @@ Texture2D::Texture2D(int width, int height) : _width(width), _height(height) {
     for (size_t i = 3; i < _pixels.size(); i += 4) _pixels[i] = 255;
 }
 
+uint64_t Texture2D::NextRevision() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 uint32_t Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
     const uint8_t* p = &_pixels[(size_t(y) * _width + x) * 4];
@@ -28,6 +34,7 @@ uint32_t Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, uint32_t rgba) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
     uint8_t* p = &_pixels[(size_t(y) * _width + x) * 4];
+    _revision = NextRevision();
     p[0] = uint8_t(rgba >> 24);
     p[1] = uint8_t(rgba >> 16);
     p[2] = uint8_t(rgba >> 8);
@@ -95,6 +102,7 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     _pixels.assign(data, data + size_t(w) * size_t(h) * 4);
     stbi_image_free(data);
     _destroyed = false;
+    _revision = NextRevision();
     return true;
 }
 
@@ -119,6 +127,7 @@ void Texture2D::Destroy() {
     _destroyed = true;
     _width = _height = 0;
     _pixels = {};
+    _revision = NextRevision();
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadAsset(const std::string& name) {

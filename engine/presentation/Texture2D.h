@@ -18,7 +18,15 @@ public:
     int width() const override { return _width; }
     int height() const override { return _height; }
     const std::vector<uint8_t>& pixels() const { return _pixels; }
-    std::vector<uint8_t>& pixels() { return _pixels; }
+    // Writable pixels: taking them counts as a change of the picture (see revision()).
+    std::vector<uint8_t>& pixels() {
+        _revision = NextRevision();
+        return _pixels;
+    }
+    // Changes whenever the pixels may have changed, and differs from every other picture's, so a
+    // copy on the GPU knows it is out of date, also for a new picture that took a freed one's
+    // address.
+    uint64_t revision() const { return _revision; }
     uint32_t GetPixel(int x, int y) const;  // 0xRRGGBBAA; 0 outside the picture
     void SetPixel(int x, int y, uint32_t rgba);
 
@@ -41,9 +49,12 @@ public:
     static std::shared_ptr<Texture2D> LoadAsset(const std::string& name);
 
 private:
+    static uint64_t NextRevision();
+
     int _width = 0, _height = 0;
     std::vector<uint8_t> _pixels;
     bool _destroyed = false;
+    uint64_t _revision = NextRevision();
 };
 
 // A texture field names a picture of the assets ("icon" reads textures/icon.png).

@@ -3,6 +3,7 @@
 #include "engine/presentation/Camera.h"
 #include "engine/presentation/Material.h"
 #include "engine/presentation/Renderer.h"
+#include "engine/presentation/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include <fstream>
@@ -141,4 +142,46 @@ TEST(SceneView, ALongPieceWhoseMiddleIsOutOfViewStillShowsItsEnd) {
         glm::vec3 at = pixels::Median(*picture, WorldToPixel(f, c.end + along), 2);
         EXPECT_GT(at.r, at.b + 0.3f) << "the bar's end is missing: " << at.r << "," << at.g << "," << at.b;
     }
+}
+
+TEST(SceneView, APictureShowsItsNewPixelsOnceTheyChange) {
+    // The GPU copy of a picture is made once; a picture painted over, or a new one that happens
+    // to take the memory of a freed one, must not go on showing the old copy.
+    RenderFixture f;
+    REQUIRE_VIEW(f);
+    auto& rt = f.harness.runtime;
+    auto& eye = rt.CreateEntity("Main Camera");
+    eye.tag = "MainCamera";
+    eye.AddComponent<engine::Camera>().backgroundColor = engine::Color(0.1f, 0.1f, 0.1f, 1);
+    auto& board = rt.CreateEntity("Board");
+    board.transform().SetPosition({0, 0, 6});
+    board.transform().SetLocalScale({4, 4, 0.1f});
+    auto material = std::make_shared<engine::Material>();
+    auto paint = [](engine::Texture2D& t, uint32_t rgba) {
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x) t.SetPixel(x, y, rgba);
+    };
+    auto picture = std::make_shared<engine::Texture2D>(4, 4);
+    paint(*picture, 0xF01010FF);
+    material->texture = picture;
+    auto& r = board.AddComponent<engine::Renderer>();
+    r.mesh = "cube";
+    r.SetSharedMaterial(material);
+    auto centre = [&] {
+        auto shot = f.Picture();
+        return shot ? pixels::Median(*shot, WorldToPixel(f, {0, 0, 6}), 3) : glm::vec3(-1);
+    };
+    glm::vec3 red = centre();
+    EXPECT_GT(red.r, red.b + 0.3f) << "the red picture is not shown";
+
+    paint(*picture, 0x1010F0FF);  // painted over, same size
+    glm::vec3 blue = centre();
+    EXPECT_GT(blue.b, blue.r + 0.3f) << "the painted-over picture still shows red";
+
+    // A new picture of the same size in place of the old one, as a reload makes.
+    auto replacement = std::make_shared<engine::Texture2D>(4, 4);
+    paint(*replacement, 0x10F010FF);
+    *picture = *replacement;
+    glm::vec3 green = centre();
+    EXPECT_GT(green.g, green.r + 0.3f) << "the replaced picture still shows the old one";
 }
