@@ -24,6 +24,13 @@ std::pair<glm::ivec2, glm::ivec2> Area(RenderFixture& f, engine::Entity& e, glm:
     return {a, b};
 }
 
+// A camera looking down the world's z axis from the origin, over an empty scene.
+void AddMainCamera(engine::Runtime& rt, engine::Color background) {
+    auto& eye = rt.CreateEntity("Main Camera");
+    eye.tag = "MainCamera";
+    eye.AddComponent<engine::Camera>().backgroundColor = background;
+}
+
 } // namespace
 
 TEST(SceneView, EveryGameSceneDrawsAFullPicture) {
@@ -123,9 +130,7 @@ TEST(SceneView, ALongPieceWhoseMiddleIsOutOfViewStillShowsItsEnd) {
         RenderFixture f;
         REQUIRE_VIEW(f);
         auto& rt = f.harness.runtime;
-        auto& eye = rt.CreateEntity("Main Camera");
-        eye.tag = "MainCamera";
-        eye.AddComponent<engine::Camera>().backgroundColor = engine::Color(0.2f, 0.3f, 0.9f, 1);
+        AddMainCamera(rt, engine::Color(0.2f, 0.3f, 0.9f, 1));
         auto& bar = rt.CreateEntity("Bar");
         bar.transform().SetEulerAngles(c.turn);
         glm::vec3 along = bar.transform().rotation() * glm::vec3(1, 0, 0);
@@ -150,9 +155,7 @@ TEST(SceneView, APictureShowsItsNewPixelsOnceTheyChange) {
     RenderFixture f;
     REQUIRE_VIEW(f);
     auto& rt = f.harness.runtime;
-    auto& eye = rt.CreateEntity("Main Camera");
-    eye.tag = "MainCamera";
-    eye.AddComponent<engine::Camera>().backgroundColor = engine::Color(0.1f, 0.1f, 0.1f, 1);
+    AddMainCamera(rt, engine::Color(0.1f, 0.1f, 0.1f, 1));
     auto& board = rt.CreateEntity("Board");
     board.transform().SetPosition({0, 0, 6});
     board.transform().SetLocalScale({4, 4, 0.1f});
