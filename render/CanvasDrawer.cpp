@@ -2,6 +2,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,15 @@ const char* fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 ImU32 ToImColor(const engine::Color& c, float alpha) {
     auto ch = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha));
+}
+
+// Scales the colour of the vertices from `first` on, leaving their alpha.
+void Darken(ImDrawList& list, int first, float factor) {
+    for (int i = first; i < list.VtxBuffer.Size; ++i) {
+        ImU32& c = list.VtxBuffer[i].col;
+        auto ch = [&](int shift) { return ImU32(float((c >> shift) & 0xFF) * factor + 0.5f) << shift; };
+        c = ch(IM_COL32_R_SHIFT) | ch(IM_COL32_G_SHIFT) | ch(IM_COL32_B_SHIFT) | (c & IM_COL32_A_MASK);
+    }
 }
 
 } // namespace
@@ -49,9 +59,17 @@ ImFont* CanvasDrawer::FontFor(float pixels) {
     return fonts[2] ? fonts[2] : ImGui::GetIO().Fonts->Fonts[0];
 }
 
-void CanvasDrawer::Draw(ImDrawList& list, const Viewport& vp, TextureCache& textures) {
+float CanvasDrawer::Draw(ImDrawList& list, const Viewport& vp, TextureCache& textures) {
     engine::Runtime* rt = engine::Runtime::TryCurrent();
-    if (!rt) return;
+    if (!rt) return 1;
+    // A black veil of alpha a over the whole frame turns every colour beneath it c into
+    // (1 - a) c, and blending over it commutes with that scaling. So the software renderer,
+    // which would pay a whole screen of blending for it, scales what it already holds instead:
+    // the vertices drawn so far, and the scene through the returned factor.
+    const int first = list.VtxBuffer.Size;
+    float beneath = 1;
+    const glm::vec2 frameTopLeft = vp.ToWindow({0, float(engine::Screen::height())});
+    const glm::vec2 frameBottomRight = vp.ToWindow({float(engine::Screen::width()), 0});
     for (engine::Graphic* g : rt->FindObjectsOfType<engine::Graphic>()) {
         if (!g->enabled()) continue;
         float alpha = g->GroupAlpha();
@@ -63,6 +81,16 @@ void CanvasDrawer::Draw(ImDrawList& list, const Viewport& vp, TextureCache& text
         glm::vec2 topLeft = vp.ToWindow(centre + glm::vec2(-size.x, size.y) * 0.5f);
         glm::vec2 bottomRight = vp.ToWindow(centre + glm::vec2(size.x, -size.y) * 0.5f);
         ImU32 color = ToImColor(g->color, alpha);
+        if (auto* veil = dynamic_cast<engine::Image*>(g);
+            veil && !veil->sprite && (!veil->filled || veil->fillAmount() >= 1) && g->color.r <= 0.002f &&
+            g->color.g <= 0.002f && g->color.b <= 0.002f && topLeft.x <= frameTopLeft.x + 0.5f &&
+            topLeft.y <= frameTopLeft.y + 0.5f && bottomRight.x >= frameBottomRight.x - 0.5f &&
+            bottomRight.y >= frameBottomRight.y - 0.5f) {
+            float keep = 1 - std::clamp(alpha * g->color.a, 0.0f, 1.0f);
+            Darken(list, first, keep);
+            beneath *= keep;
+            continue;
+        }
 
         if (auto* text = dynamic_cast<engine::Text*>(g)) {
             if (text->text.empty()) continue;
@@ -108,6 +136,7 @@ void CanvasDrawer::Draw(ImDrawList& list, const Viewport& vp, TextureCache& text
                           ImVec2(0, 1), ImVec2(1, 0), color);
         }
     }
+    return beneath;
 }
 
 } // namespace render

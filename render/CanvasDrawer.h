@@ -23,7 +23,9 @@ class CanvasDrawer {
 public:
     // Adds the fonts to ImGui's atlas; call before the atlas is built.
     static void LoadFonts();
-    void Draw(ImDrawList& list, const Viewport& viewport, TextureCache& textures);
+    // Returns how bright the scene beneath the interface is to be drawn: a plain black veil over
+    // the whole frame is not blended but folded into what lies under it (see the source).
+    float Draw(ImDrawList& list, const Viewport& viewport, TextureCache& textures);
     // The baked font nearest above `pixels`, which then draws sharp at that size.
     static ImFont* FontFor(float pixels);
 };

@@ -88,15 +88,20 @@ void RenderSystem::Draw() {
     glViewport(0, 0, v.width, v.height);
     engine::Camera* main = engine::Camera::main();
     if (main && main->targetTexture) main = nullptr;
-    // Bars beside the game's frame, when the window has another shape, in a dimmed background.
-    engine::Color bg = main ? main->backgroundColor : engine::Color(0.1f, 0.12f, 0.16f, 1);
-    glClearColor(bg.r * 0.5f, bg.g * 0.5f, bg.b * 0.5f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The interface is laid out first: it tells how bright the scene beneath it is drawn.
+    float brightness = _canvas.Draw(*ImGui::GetBackgroundDrawList(), v, _scene->textures());
     int fx = int(v.origin.x + 0.5f), fw = int(float(engine::Screen::width()) * v.scale + 0.5f);
     int fh = int(float(engine::Screen::height()) * v.scale + 0.5f), fy = v.height - int(v.origin.y + 0.5f);
-    if (main) _scene->Draw(*main, fx, fy, fw, fh);
+    // Bars beside the game's frame, when the window has another shape, in a dimmed background.
+    // The scene clears its own frame, and a second clear of a whole screen costs the software
+    // renderer more than a millisecond, so the window is cleared only where the frame leaves bars.
+    if (!main || fx > 0 || fy > 0 || fw < v.width || fh < v.height) {
+        engine::Color bg = main ? main->backgroundColor : engine::Color(0.1f, 0.12f, 0.16f, 1);
+        glClearColor(bg.r * 0.5f, bg.g * 0.5f, bg.b * 0.5f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (main) _scene->Draw(*main, fx, fy, fw, fh, brightness);
 
-    _canvas.Draw(*ImGui::GetBackgroundDrawList(), v, _scene->textures());
     _ad.Draw(*ImGui::GetForegroundDrawList(), v);
     ImGui::Render();
     glViewport(0, 0, v.width, v.height);

@@ -88,12 +88,14 @@ void main() {
 
 const char* fragmentSource = R"(
 out vec4 fragColor;
+// Scales the colour as it would show through a black veil: after the clamp to the screen's range.
+uniform float uBrightness;
 #ifdef SHADOW
 in vec2 vUv;
 flat in float vAlpha;
 void main() {
     float r = length(vUv - vec2(0.5)) * 2.0;
-    fragColor = vec4(0.0, 0.0, 0.05, vAlpha * (1.0 - smoothstep(0.2, 1.0, r)));
+    fragColor = vec4(0.0, 0.0, 0.05 * uBrightness, vAlpha * (1.0 - smoothstep(0.2, 1.0, r)));
 }
 #else
 in vec3 vColor;
@@ -104,10 +106,10 @@ in vec3 vFog;
 uniform sampler2D uTexture;
 void main() {
     vec4 t = texture(uTexture, vUv);
-    fragColor = vec4(vColor * t.rgb + vFog, vAlpha * t.a);
+    fragColor = vec4(min(vColor * t.rgb + vFog, vec3(1.0)) * uBrightness, vAlpha * t.a);
 }
 #else
-void main() { fragColor = vec4(vColor, vAlpha); }
+void main() { fragColor = vec4(min(vColor, vec3(1.0)) * uBrightness, vAlpha); }
 #endif
 #endif
 )";
@@ -236,13 +238,13 @@ void SceneDrawer::Gather(const engine::Runtime& rt, const glm::vec3& eye, const 
     }
 }
 
-void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, int height) {
+void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, int height, float brightness) {
     _drawCalls = 0;
     glViewport(x, y, width, height);
     glScissor(x, y, width, height);
     glEnable(GL_SCISSOR_TEST);
     engine::Color bg = camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClearColor(bg.r * brightness, bg.g * brightness, bg.b * brightness, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     engine::Runtime* rt = engine::Runtime::TryCurrent();
@@ -261,10 +263,12 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
         shader->Set("uCameraPosition", eye);
         shader->Set("uFogColor", glm::vec3(fog.r, fog.g, fog.b));
         shader->Set("uFogDensity", engine::RenderSettings::fog ? 0.012f : 0.0f);
+        shader->Set("uBrightness", brightness);
     }
     _textured.Set("uTexture", 0);
     _shadow.Use();
     _shadow.Set("uViewProjection", viewProjection);
+    _shadow.Set("uBrightness", brightness);
     _current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);

@@ -26,8 +26,8 @@ public:
     // Advances the particles once per frame, by game time.
     void Update(float dt) { _particles.Update(dt); }
     // Clears the viewport (x, y from the bottom-left, width x height) to the camera's
-    // background and draws into it.
-    void Draw(const engine::Camera& camera, int x, int y, int width, int height);
+    // background and draws into it, every colour scaled by `brightness`.
+    void Draw(const engine::Camera& camera, int x, int y, int width, int height, float brightness = 1);
 
     TextureCache& textures() { return _textures; }
     int drawCalls() const { return _drawCalls; }
