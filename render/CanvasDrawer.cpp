@@ -8,8 +8,8 @@
 #include "engine/ui/Text.h"
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
-#include <imgui.h>
 
 namespace render {
 namespace {
@@ -17,6 +17,43 @@ namespace {
 constexpr float bakedSizes[] = {28, 56, 112};
 ImFont* fonts[3] = {};
 const char* fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// Plain panels take their colour from the vertices; pictures and text multiply it by a texture.
+const char* vertexSource = R"(
+layout(location = 0) in vec2 aPosition;  // window pixels, y down
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScale;
+out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+void main() {
+    vColor = aColor;
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
+    gl_Position = vec4(aPosition * uScale + vec2(-1.0, 1.0), 0.0, 1.0);
+}
+)";
+
+const char* fragmentSource = R"(
+in vec4 vColor;
+out vec4 fragColor;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+#else
+void main() { fragColor = vColor; }
+#endif
+)";
+
+void BuildProgram(Shader& shader, const char* defines) {
+    std::string header = std::string("#version 330 core\n") + defines, error;
+    if (!shader.Build((header + vertexSource).c_str(), (header + fragmentSource).c_str(), error))
+        engine::Log::Error("Renderer: interface shader: " + error);
+}
 
 ImU32 ToImColor(const engine::Color& c, float alpha) {
     auto ch = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -33,6 +70,30 @@ void Darken(ImDrawList& list, int first, float factor) {
 }
 
 } // namespace
+
+CanvasDrawer::CanvasDrawer() : _list(ImGui::GetDrawListSharedData()) {
+    BuildProgram(_plain, "");
+    BuildProgram(_textured, "#define TEXTURED\n");
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vertices);
+    glGenBuffers(1, &_indices);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, pos));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, col));
+    glBindVertexArray(0);
+}
+
+CanvasDrawer::~CanvasDrawer() {
+    glDeleteBuffers(1, &_vertices);
+    glDeleteBuffers(1, &_indices);
+    glDeleteVertexArrays(1, &_vao);
+}
 
 void CanvasDrawer::LoadFonts() {
     ImGuiIO& io = ImGui::GetIO();
@@ -59,14 +120,17 @@ ImFont* CanvasDrawer::FontFor(float pixels) {
     return fonts[2] ? fonts[2] : ImGui::GetIO().Fonts->Fonts[0];
 }
 
-float CanvasDrawer::Draw(ImDrawList& list, const Viewport& vp, TextureCache& textures) {
+float CanvasDrawer::Layout(const Viewport& vp, TextureCache& textures) {
+    ImDrawList& list = _list;
+    list._ResetForNewFrame();
+    list.PushClipRect(ImVec2(0, 0), ImVec2(float(vp.width), float(vp.height)));
+    list.PushTextureID(ImTextureID{});  // no texture: a plain panel
     engine::Runtime* rt = engine::Runtime::TryCurrent();
     if (!rt) return 1;
     // A black veil of alpha a over the whole frame turns every colour beneath it c into
     // (1 - a) c, and blending over it commutes with that scaling. So the software renderer,
     // which would pay a whole screen of blending for it, scales what it already holds instead:
     // the vertices drawn so far, and the scene through the returned factor.
-    const int first = list.VtxBuffer.Size;
     float beneath = 1;
     const glm::vec2 frameTopLeft = vp.ToWindow({0, float(engine::Screen::height())});
     const glm::vec2 frameBottomRight = vp.ToWindow({float(engine::Screen::width()), 0});
@@ -87,7 +151,7 @@ float CanvasDrawer::Draw(ImDrawList& list, const Viewport& vp, TextureCache& tex
             topLeft.y <= frameTopLeft.y + 0.5f && bottomRight.x >= frameBottomRight.x - 0.5f &&
             bottomRight.y >= frameBottomRight.y - 0.5f) {
             float keep = 1 - std::clamp(alpha * g->color.a, 0.0f, 1.0f);
-            Darken(list, first, keep);
+            Darken(list, 0, keep);
             beneath *= keep;
             continue;
         }
@@ -105,12 +169,14 @@ float CanvasDrawer::Draw(ImDrawList& list, const Viewport& vp, TextureCache& tex
             }
             glm::vec2 mid = (topLeft + bottomRight) * 0.5f;
             ImVec2 at(mid.x - extent.x * 0.5f, mid.y - extent.y * 0.5f);
+            list.PushTextureID(font->ContainerAtlas->TexID);
             if (text->shadow) {
                 glm::vec2 o = text->shadowOffset * vp.scale * 2.0f;
                 list.AddText(font, px, ImVec2(at.x + o.x, at.y - o.y), ToImColor(text->shadowColor, alpha * g->color.a),
                              text->text.c_str());
             }
             list.AddText(font, px, at, color, text->text.c_str());
+            list.PopTextureID();
         } else if (auto* image = dynamic_cast<engine::Image*>(g)) {
             glm::vec2 br = bottomRight;
             float fill = image->filled ? image->fillAmount() : 1.0f;
@@ -137,6 +203,47 @@ float CanvasDrawer::Draw(ImDrawList& list, const Viewport& vp, TextureCache& tex
         }
     }
     return beneath;
+}
+
+void CanvasDrawer::Draw(const Viewport& vp) {
+    if (_list.IdxBuffer.Size == 0) return;
+    glViewport(0, 0, vp.width, vp.height);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_list.VtxBuffer.Size) * GLsizeiptr(sizeof(ImDrawVert)), _list.VtxBuffer.Data,
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_list.IdxBuffer.Size) * GLsizeiptr(sizeof(ImDrawIdx)),
+                 _list.IdxBuffer.Data, GL_STREAM_DRAW);
+    glm::vec2 scale(2.0f / float(vp.width), -2.0f / float(vp.height));
+    for (const Shader* s : {&_plain, &_textured}) {
+        s->Use();
+        s->Set("uScale", scale);
+    }
+    _textured.Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    const Shader* current = &_textured;
+    // Every element lies in the one clip rectangle of the whole window, so the commands differ
+    // only in their texture.
+    for (const ImDrawCmd& cmd : _list.CmdBuffer) {
+        if (cmd.ElemCount == 0 || cmd.UserCallback) continue;
+        GLuint texture = GLuint(intptr_t(cmd.GetTexID()));
+        const Shader* wanted = texture ? &_textured : &_plain;
+        if (wanted != current) {
+            wanted->Use();
+            current = wanted;
+        }
+        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                 (void*)(intptr_t(cmd.IdxOffset) * intptr_t(sizeof(ImDrawIdx))), GLint(cmd.VtxOffset));
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
 }
 
 } // namespace render

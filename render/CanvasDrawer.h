@@ -1,9 +1,8 @@
 #pragma once
+#include "render/Shader.h"
 #include "render/TextureCache.h"
 #include <glm/glm.hpp>
-
-struct ImDrawList;
-struct ImFont;
+#include <imgui.h>
 
 namespace render {
 
@@ -16,18 +15,34 @@ struct Viewport {
     glm::vec2 ToWindow(glm::vec2 screen) const { return {origin.x + screen.x * scale, origin.y - screen.y * scale}; }
 };
 
-// Draws the retained interface (Image, RawImage, Text) in canvas order into an ImGui draw list,
-// each element tinted by its colour and the alpha of the canvas groups above it. Text uses
-// DejaVu Sans from ImGui's font atlas at the nearest baked size.
+// The retained interface (Image, RawImage, Text) in canvas order, each element tinted by its
+// colour and the alpha of the canvas groups above it. ImGui lays it out (rounded panels, text
+// in DejaVu Sans from its font atlas at the nearest baked size) into a draw list of our own,
+// which is drawn here rather than by ImGui's renderer: plain panels, most of the interface's
+// pixels, need no texture, and the software renderer pays several times over for sampling one.
 class CanvasDrawer {
 public:
+    CanvasDrawer();  // needs a current GL context
+    CanvasDrawer(const CanvasDrawer&) = delete;
+    CanvasDrawer& operator=(const CanvasDrawer&) = delete;
+    ~CanvasDrawer();
+
     // Adds the fonts to ImGui's atlas; call before the atlas is built.
     static void LoadFonts();
-    // Returns how bright the scene beneath the interface is to be drawn: a plain black veil over
-    // the whole frame is not blended but folded into what lies under it (see the source).
-    float Draw(ImDrawList& list, const Viewport& viewport, TextureCache& textures);
     // The baked font nearest above `pixels`, which then draws sharp at that size.
     static ImFont* FontFor(float pixels);
+
+    // Lays out this frame's interface, within an open ImGui frame. Returns how bright the scene
+    // beneath it is to be drawn: a plain black veil over the whole frame is not blended but
+    // folded into what lies under it (see the source).
+    float Layout(const Viewport& viewport, TextureCache& textures);
+    // Draws what Layout laid out over the bound framebuffer.
+    void Draw(const Viewport& viewport);
+
+private:
+    ImDrawList _list;
+    Shader _plain, _textured;
+    GLuint _vao = 0, _vertices = 0, _indices = 0;
 };
 
 } // namespace render

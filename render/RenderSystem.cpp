@@ -13,13 +13,14 @@
 namespace render {
 
 RenderSystem::~RenderSystem() {
+    _canvas.reset();  // their GL objects go before the context, the canvas's list before ImGui's
     if (_imgui) {
         if (_frameOpen) ImGui::EndFrame();
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
     }
-    _scene.reset();  // its GL objects go before the context
+    _scene.reset();
 }
 
 bool RenderSystem::Open(const Window::Options& options, std::string& error) {
@@ -37,6 +38,7 @@ bool RenderSystem::Open(const Window::Options& options, std::string& error) {
     CanvasDrawer::LoadFonts();
     ImGui_ImplSDL2_InitForOpenGL(_window.handle(), _window.context());
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    _canvas = std::make_unique<CanvasDrawer>();
     _imgui = true;
     _input.SetViewport(viewport());
     _input.SetCover(&_ad);
@@ -89,7 +91,7 @@ void RenderSystem::Draw() {
     engine::Camera* main = engine::Camera::main();
     if (main && main->targetTexture) main = nullptr;
     // The interface is laid out first: it tells how bright the scene beneath it is drawn.
-    float brightness = _canvas.Draw(*ImGui::GetBackgroundDrawList(), v, _scene->textures());
+    float brightness = _canvas->Layout(v, _scene->textures());
     int fx = int(v.origin.x + 0.5f), fw = int(float(engine::Screen::width()) * v.scale + 0.5f);
     int fh = int(float(engine::Screen::height()) * v.scale + 0.5f), fy = v.height - int(v.origin.y + 0.5f);
     // Bars beside the game's frame, when the window has another shape, in a dimmed background.
@@ -101,6 +103,7 @@ void RenderSystem::Draw() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (main) _scene->Draw(*main, fx, fy, fw, fh, brightness);
+    _canvas->Draw(v);
 
     _ad.Draw(*ImGui::GetForegroundDrawList(), v);
     ImGui::Render();

@@ -49,7 +49,7 @@ private:
     SdlInput _input;
     ImGuiGuiBackend _gui;
     std::unique_ptr<SceneDrawer> _scene;
-    CanvasDrawer _canvas;
+    std::unique_ptr<CanvasDrawer> _canvas;
     AdPlaceholder _ad;
     bool _imgui = false, _frameOpen = false, _capture = false;
     std::shared_ptr<engine::Texture2D> _captured;

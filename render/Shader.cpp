@@ -57,6 +57,7 @@ bool Shader::Build(const char* vertex, const char* fragment, std::string& error)
 }
 
 void Shader::Set(const char* name, const glm::mat4& m) const { glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m)); }
+void Shader::Set(const char* name, const glm::vec2& v) const { glUniform2fv(Uniform(name), 1, glm::value_ptr(v)); }
 void Shader::Set(const char* name, const glm::vec3& v) const { glUniform3fv(Uniform(name), 1, glm::value_ptr(v)); }
 void Shader::Set(const char* name, const glm::vec4& v) const { glUniform4fv(Uniform(name), 1, glm::value_ptr(v)); }
 void Shader::Set(const char* name, float v) const { glUniform1f(Uniform(name), v); }

@@ -18,6 +18,7 @@ public:
     void Use() const { glUseProgram(_program); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
     void Set(const char* name, const glm::mat4& m) const;
+    void Set(const char* name, const glm::vec2& v) const;
     void Set(const char* name, const glm::vec3& v) const;
     void Set(const char* name, const glm::vec4& v) const;
     void Set(const char* name, float v) const;
