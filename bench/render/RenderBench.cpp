@@ -1,8 +1,12 @@
 // The frame rate of the match as the player sees it: the whole frame (game, physics, drawing
-// the scene, the full crowd and the interface) at 540 x 960, offscreen. Run it pinned to two
-// cores to measure the software renderer: taskset -c 0,1 bench_RenderBench
+// the scene, the crowd and the interface) at 540 x 960, offscreen. Run it pinned to two cores to
+// measure the software renderer: taskset -c 0,1 bench_RenderBench
+// MatchFrame is the match in play, the camera close behind the player. StartScreenFrame is the
+// match scene before the first serve, the start panel over the wide view of the court, the
+// stands and the whole crowd; on a fresh install the instructions are open over it too.
 #include "app/TypeRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/CanvasInput.h"
 #include "engine/ui/GuiSystem.h"
@@ -40,17 +44,20 @@ struct Windowed {
     ~Windowed() { harness.host.Shutdown(); }
 };
 
-void MatchFrame(benchmark::State& state) {
+// Frames of the match scene after `warmUp` ones, with the bot playing or nobody touching.
+void TimeFrames(benchmark::State& state, bool play, bool freshInstall, int warmUp) {
     Windowed w(540, 960);
     if (!w.error.empty()) {
         state.SkipWithError(w.error.c_str());
         return;
     }
+    if (!play) w.harness.host.SetInput(nullptr);
+    if (!freshInstall) engine::PlayerPrefs::SetInt("SHOW INSTRUCTIONS", 999);  // seen them before
     if (auto e = w.harness.Load("Match"); !e) {
         state.SkipWithError(e.error().c_str());
         return;
     }
-    w.harness.Frames(120);  // the crowd seated, the first serve under way
+    w.harness.Frames(warmUp);
     w.view.FinishDrawing();  // the warm-up's frames are drawn before the clocks start
     std::clock_t cpu = std::clock();
     auto wall = std::chrono::steady_clock::now();
@@ -63,7 +70,15 @@ void MatchFrame(benchmark::State& state) {
     // Every thread of the process counts, the renderer's workers too.
     state.counters["frames_per_cpu_second"] = cpuSeconds > 0 ? frames / cpuSeconds : 0;
 }
+
+void MatchFrame(benchmark::State& state) {
+    TimeFrames(state, true, false, 120);  // the crowd seated, the first serve under way
+}
 BENCHMARK(MatchFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The start panel and its buttons shown, the instructions open on a fresh install.
+void StartScreenFrame(benchmark::State& state) { TimeFrames(state, false, state.range(0) == 1, 240); }
+BENCHMARK(StartScreenFrame)->ArgName("fresh_install")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // From nothing to the first frame of the match drawn: window, GL, fonts, models, scene.
 void StartUpToFirstFrame(benchmark::State& state) {
