@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <tiny_gltf.h>
+#include <unordered_map>
 
 namespace render {
 namespace {
@@ -308,6 +309,36 @@ bool MeshData::FromGlb(const std::string& path, MeshData& out, std::string& erro
     }
     out = std::move(m);
     return true;
+}
+
+void MeshData::Weld() {
+    struct Key {
+        const Vertex* v;
+        bool operator==(const Key& o) const {
+            return v->position == o.v->position && v->normal == o.v->normal && v->uv == o.v->uv;
+        }
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            size_t h = 0;
+            for (float f : {k.v->position.x, k.v->position.y, k.v->position.z, k.v->normal.x, k.v->normal.y, k.v->normal.z,
+                            k.v->uv.x, k.v->uv.y})
+                h = h * 1000003u ^ std::hash<float>{}(f);
+            return h;
+        }
+    };
+    std::vector<Vertex> shared;
+    shared.reserve(vertices.size());
+    std::vector<uint32_t> remap(vertices.size());
+    std::unordered_map<Key, uint32_t, Hash> seen;
+    seen.reserve(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        auto [it, added] = seen.emplace(Key{&vertices[i]}, uint32_t(shared.size()));
+        if (added) shared.push_back(vertices[i]);
+        remap[i] = it->second;
+    }
+    for (uint32_t& index : indices) index = remap[index];
+    vertices = std::move(shared);
 }
 
 } // namespace render

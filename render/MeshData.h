@@ -42,6 +42,10 @@ public:
     // is missing, malformed, or holds no triangles.
     static bool FromGlb(const std::string& path, MeshData& out, std::string& error);
 
+    // Shares one vertex among the corners that agree in position, normal and uv. A model made
+    // of faces keeps a corner per triangle; shared, each is shaded once per copy drawn.
+    void Weld();
+
 private:
     void Close(const glm::vec4& color = glm::vec4(1), bool doubleSided = false);  // ends the submesh begun after the last one
 };

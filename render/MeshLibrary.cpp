@@ -29,7 +29,7 @@ const Mesh& MeshLibrary::Get(const std::string& name) {
         engine::Log::Warning("Renderer: no mesh '" + name + "'; drawing a cube instead");
         data = MeshData::Cube();
     }
-    return Upload(name, data);
+    return Upload(name, std::move(data));
 }
 
 const Mesh& MeshLibrary::Own(const std::string& key, const std::function<MeshData()>& make) {
@@ -37,7 +37,8 @@ const Mesh& MeshLibrary::Own(const std::string& key, const std::function<MeshDat
     return Upload(key, make());
 }
 
-const Mesh& MeshLibrary::Upload(const std::string& name, const MeshData& data) {
+const Mesh& MeshLibrary::Upload(const std::string& name, MeshData data) {
+    data.Weld();
     auto m = std::make_unique<Mesh>();
     m->submeshes = data.submeshes;
     if (!data.vertices.empty()) {

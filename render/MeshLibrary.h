@@ -41,7 +41,7 @@ public:
     const Mesh& Own(const std::string& key, const std::function<MeshData()>& make);
 
 private:
-    const Mesh& Upload(const std::string& name, const MeshData& data);
+    const Mesh& Upload(const std::string& name, MeshData data);
 
     GLuint _instances;
     std::map<std::string, std::unique_ptr<Mesh>> _meshes;

@@ -118,3 +118,45 @@ TEST(ModelFile, EveryFaceIsWoundToShowItsOutside) {
         EXPECT_EQ(inward, 0u);
     }
 }
+
+TEST(ModelFile, WeldingSharesCornersAndKeepsEveryTriangle) {
+    struct Case {
+        std::string name;
+        render::MeshData mesh;
+    };
+    std::vector<Case> cases;
+    for (const char* name : {"visitor", "stands", "net"}) {
+        Case c{name, {}};
+        std::string error;
+        ASSERT_TRUE(render::MeshData::FromGlb(std::string(TENNIS_ASSET_DIR) + "/models/" + name + ".glb", c.mesh, error))
+            << error;
+        cases.push_back(std::move(c));
+    }
+    for (const char* name : {"cube", "sphere", "disc"}) {
+        Case c{name, {}};
+        ASSERT_TRUE(render::MeshData::BuiltIn(name, c.mesh));
+        cases.push_back(std::move(c));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render::MeshData welded = c.mesh;
+        welded.Weld();
+        ASSERT_EQ(welded.indices.size(), c.mesh.indices.size());
+        EXPECT_LE(welded.vertices.size(), c.mesh.vertices.size());
+        for (size_t i = 0; i < welded.indices.size(); ++i) {
+            ASSERT_LT(welded.indices[i], welded.vertices.size());
+            const render::Vertex &was = c.mesh.vertices[c.mesh.indices[i]], &now = welded.vertices[welded.indices[i]];
+            ASSERT_TRUE(was.position == now.position && was.normal == now.normal && was.uv == now.uv) << "corner " << i;
+        }
+        // Nothing left to share: a second welding changes nothing.
+        render::MeshData again = welded;
+        again.Weld();
+        EXPECT_EQ(again.vertices.size(), welded.vertices.size());
+        EXPECT_EQ(again.indices, welded.indices);
+    }
+    // A cube's faces share no corner with each other, but each face's two triangles share two.
+    render::MeshData cube;
+    ASSERT_TRUE(render::MeshData::BuiltIn("cube", cube));
+    cube.Weld();
+    EXPECT_EQ(cube.vertices.size(), 24u);
+}
