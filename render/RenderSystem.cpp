@@ -115,6 +115,7 @@ void RenderSystem::Draw() {
         _capture = false;
     }
     _window.Swap();
+    _scene->textures().EndFrame();
     ++_frames;
 }
 

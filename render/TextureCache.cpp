@@ -5,20 +5,25 @@
 namespace render {
 
 TextureCache::~TextureCache() {
-    for (auto& [t, e] : _entries) {
-        glDeleteTextures(1, &e.texture);
-        if (e.framebuffer) glDeleteFramebuffers(1, &e.framebuffer);
-        if (e.depth) glDeleteRenderbuffers(1, &e.depth);
-    }
+    for (auto& [t, e] : _entries) Delete(e);
 }
 
-void TextureCache::Forget(const engine::Texture* texture) {
-    auto it = _entries.find(texture);
-    if (it == _entries.end()) return;
-    glDeleteTextures(1, &it->second.texture);
-    if (it->second.framebuffer) glDeleteFramebuffers(1, &it->second.framebuffer);
-    if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
-    _entries.erase(it);
+void TextureCache::Delete(Entry& e) {
+    glDeleteTextures(1, &e.texture);
+    if (e.framebuffer) glDeleteFramebuffers(1, &e.framebuffer);
+    if (e.depth) glDeleteRenderbuffers(1, &e.depth);
+}
+
+void TextureCache::EndFrame() {
+    ++_frame;
+    // Render textures stay: their picture is only on the GPU, and a camera may have drawn it once.
+    for (auto it = _entries.begin(); it != _entries.end();)
+        if (!it->second.framebuffer && _frame - it->second.shown > idleFrames) {
+            Delete(it->second);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
 }
 
 GLuint TextureCache::Get(const engine::Texture& texture) {
@@ -26,12 +31,19 @@ GLuint TextureCache::Get(const engine::Texture& texture) {
     auto* picture = dynamic_cast<const engine::Texture2D*>(&texture);
     if (!picture || picture->destroyed() || picture->width() <= 0 || picture->height() <= 0) return 0;
     auto it = _entries.find(&texture);
-    if (it != _entries.end() && it->second.revision == picture->revision()) return it->second.texture;
-    if (it != _entries.end()) Forget(&texture);
+    if (it != _entries.end() && it->second.revision == picture->revision()) {
+        it->second.shown = _frame;
+        return it->second.texture;
+    }
+    if (it != _entries.end()) {
+        Delete(it->second);
+        _entries.erase(it);
+    }
     Entry e;
     e.width = picture->width();
     e.height = picture->height();
     e.revision = picture->revision();
+    e.shown = _frame;
     glGenTextures(1, &e.texture);
     glBindTexture(GL_TEXTURE_2D, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

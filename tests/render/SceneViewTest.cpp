@@ -188,3 +188,22 @@ TEST(SceneView, APictureShowsItsNewPixelsOnceTheyChange) {
     glm::vec3 green = centre();
     EXPECT_GT(green.g, green.r + 0.3f) << "the replaced picture still shows the old one";
 }
+
+TEST(SceneView, TheGpuCopyOfAPictureNoLongerShownIsLetGo) {
+    RenderFixture f;  // for its GL context
+    REQUIRE_VIEW(f);
+    render::TextureCache cache;
+    auto picture = std::make_shared<engine::Texture2D>(4, 4);
+    auto target = std::make_shared<engine::RenderTexture>(8, 8);
+    ASSERT_NE(cache.Get(*picture), 0u);
+    ASSERT_NE(cache.Framebuffer(*target), 0u);
+    for (uint64_t i = 0; i < 2 * render::TextureCache::idleFrames; ++i) {
+        ASSERT_NE(cache.Get(*picture), 0u);  // shown every frame
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.size(), 2u) << "a picture still shown was let go";
+    for (uint64_t i = 0; i <= render::TextureCache::idleFrames; ++i) cache.EndFrame();
+    EXPECT_EQ(cache.size(), 1u) << "the idle picture's copy is kept, or the render texture's went";
+    EXPECT_NE(cache.Get(*picture), 0u) << "shown again, it is uploaded again";
+    EXPECT_EQ(cache.size(), 2u);
+}
