@@ -653,10 +653,11 @@ def diamond():
 
 
 def podium():
-    tris = []
-    for x, h in ((0.0, 0.6), (-1.0, 0.4), (1.0, 0.25)):
-        tris += box((x, h / 2, 0), (0.95, h, 0.9))
-        tris += box((x, h + 0.01, 0.0), (0.85, 0.02, 0.8))
+    # The stage of the results screen: the two dancers stand on its top (y = 0.3) at x = -0.7
+    # and 0.7, whoever has won, with a step along its front.
+    tris = box((0, 0.14, 0), (2.9, 0.28, 1.1))
+    tris += box((0, 0.29, 0), (2.8, 0.02, 1.0))  # the top's plate
+    tris += box((0, 0.07, 0.7), (2.6, 0.14, 0.3))  # the step
     return [("Podium", (0.9, 0.9, 0.95, 1), tris)]
 
 
