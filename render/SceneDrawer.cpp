@@ -228,7 +228,12 @@ void SceneDrawer::Gather(const engine::Runtime& rt, const glm::vec3& eye, const 
         if (float size = ShadowSize(*r); size > 0) {
             glm::vec3 p = r->transform().position();
             bool ball = r->entity().CompareTag("Ball");
-            float ground = ball ? 0.0f : p.y;
+            // A figure stands where it is placed: its shadow lies at the lowest of the places above
+            // it, so a dance or a stroke that lifts the body leaves the shadow on the floor.
+            float ground = p.y;
+            for (const engine::Transform* t = r->transform().parent(); t; t = t->parent())
+                ground = std::min(ground, t->position().y);
+            if (ball) ground = 0;
             float height = std::max(0.0f, p.y - ground);
             float fade = ball ? std::clamp(1.0f - height / 6.0f, 0.25f, 1.0f) : 1.0f;
             glm::mat4 m = glm::scale(glm::translate(glm::mat4(1), glm::vec3(p.x, ground + 0.012f, p.z)),

@@ -207,3 +207,32 @@ TEST(SceneView, TheGpuCopyOfAPictureNoLongerShownIsLetGo) {
     EXPECT_NE(cache.Get(*picture), 0u) << "shown again, it is uploaded again";
     EXPECT_EQ(cache.size(), 2u);
 }
+
+TEST(SceneView, AFigureLiftedByItsAnimationKeepsItsShadowOnTheFloor) {
+    // A dancer placed on a stage 0.3 m high, its body lifted 1.5 m above it as at the top of a
+    // backflip: the shadow stays on the stage, where the figure stands.
+    RenderFixture f;
+    REQUIRE_VIEW(f);
+    auto& rt = f.harness.runtime;
+    AddMainCamera(rt, engine::Color(0.1f, 0.1f, 0.1f, 1));
+    engine::Camera::main()->transform().SetPosition({0, 4, -4});
+    engine::Camera::main()->transform().SetEulerAngles({40, 0, 0});
+    auto& stage = rt.CreateEntity("Stage");
+    stage.transform().SetPosition({0, 0.15f, 2});
+    stage.transform().SetLocalScale({6, 0.3f, 6});
+    auto white = std::make_shared<engine::Material>();
+    white->color = engine::Color(0.9f, 0.9f, 0.9f, 1);
+    stage.AddComponent<engine::Renderer>().mesh = "cube";
+    stage.GetComponent<engine::Renderer>()->SetSharedMaterial(white);
+    auto& dancer = rt.CreateEntity("Dancer");
+    dancer.transform().SetPosition({0, 0.3f, 2});
+    auto& body = rt.CreateEntity("Body", &dancer.transform());
+    body.transform().SetLocalPosition({0, 1.5f, 0});
+    body.transform().SetLocalScale({0.05f, 0.05f, 0.05f});  // small, so it hides nothing of the floor
+    body.AddComponent<engine::Renderer>().mesh = "character";
+    auto picture = f.Picture();
+    ASSERT_TRUE(picture);
+    glm::vec3 underFeet = pixels::Median(*picture, WorldToPixel(f, {0, 0.3f, 2}), 3);
+    glm::vec3 aside = pixels::Median(*picture, WorldToPixel(f, {1.5f, 0.3f, 2}), 3);
+    EXPECT_LT(underFeet.r, aside.r - 0.15f) << "no shadow on the stage under the lifted figure";
+}
