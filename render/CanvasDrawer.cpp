@@ -60,9 +60,9 @@ ImU32 ToImColor(const engine::Color& c, float alpha) {
     return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha));
 }
 
-// Scales the colour of the vertices from `first` on, leaving their alpha.
-void Darken(ImDrawList& list, int first, float factor) {
-    for (int i = first; i < list.VtxBuffer.Size; ++i) {
+// Scales the colour of every vertex so far, leaving its alpha.
+void Darken(ImDrawList& list, float factor) {
+    for (int i = 0; i < list.VtxBuffer.Size; ++i) {
         ImU32& c = list.VtxBuffer[i].col;
         auto ch = [&](int shift) { return ImU32(float((c >> shift) & 0xFF) * factor + 0.5f) << shift; };
         c = ch(IM_COL32_R_SHIFT) | ch(IM_COL32_G_SHIFT) | ch(IM_COL32_B_SHIFT) | (c & IM_COL32_A_MASK);
@@ -120,7 +120,7 @@ ImFont* CanvasDrawer::FontFor(float pixels) {
     return fonts[2] ? fonts[2] : ImGui::GetIO().Fonts->Fonts[0];
 }
 
-float CanvasDrawer::Layout(const Viewport& vp, TextureCache& textures) {
+float CanvasDrawer::Layout(const Viewport& vp, TextureCache& textures, bool foldVeils) {
     ImDrawList& list = _list;
     list._ResetForNewFrame();
     list.PushClipRect(ImVec2(0, 0), ImVec2(float(vp.width), float(vp.height)));
@@ -146,12 +146,12 @@ float CanvasDrawer::Layout(const Viewport& vp, TextureCache& textures) {
         glm::vec2 bottomRight = vp.ToWindow(centre + glm::vec2(size.x, -size.y) * 0.5f);
         ImU32 color = ToImColor(g->color, alpha);
         if (auto* veil = dynamic_cast<engine::Image*>(g);
-            veil && !veil->sprite && (!veil->filled || veil->fillAmount() >= 1) && g->color.r <= 0.002f &&
+            foldVeils && veil && !veil->sprite && (!veil->filled || veil->fillAmount() >= 1) && g->color.r <= 0.002f &&
             g->color.g <= 0.002f && g->color.b <= 0.002f && topLeft.x <= frameTopLeft.x + 0.5f &&
             topLeft.y <= frameTopLeft.y + 0.5f && bottomRight.x >= frameBottomRight.x - 0.5f &&
             bottomRight.y >= frameBottomRight.y - 0.5f) {
             float keep = 1 - std::clamp(alpha * g->color.a, 0.0f, 1.0f);
-            Darken(list, 0, keep);
+            Darken(list, keep);
             beneath *= keep;
             continue;
         }

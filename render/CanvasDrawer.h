@@ -32,10 +32,10 @@ public:
     // The baked font nearest above `pixels`, which then draws sharp at that size.
     static ImFont* FontFor(float pixels);
 
-    // Lays out this frame's interface, within an open ImGui frame. Returns how bright the scene
-    // beneath it is to be drawn: a plain black veil over the whole frame is not blended but
-    // folded into what lies under it (see the source).
-    float Layout(const Viewport& viewport, TextureCache& textures);
+    // Lays out this frame's interface, within an open ImGui frame. With `foldVeils`, a plain
+    // black veil over the whole frame is not blended but folded into what lies under it (see the
+    // source), and the result is how bright the scene beneath is then to be drawn; else 1.
+    float Layout(const Viewport& viewport, TextureCache& textures, bool foldVeils);
     // Draws what Layout laid out over the bound framebuffer.
     void Draw(const Viewport& viewport);
 

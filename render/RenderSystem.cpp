@@ -90,8 +90,9 @@ void RenderSystem::Draw() {
     glViewport(0, 0, v.width, v.height);
     engine::Camera* main = engine::Camera::main();
     if (main && main->targetTexture) main = nullptr;
-    // The interface is laid out first: it tells how bright the scene beneath it is drawn.
-    float brightness = _canvas->Layout(v, _scene->textures());
+    // The interface is laid out first: it tells how bright the scene beneath it is drawn. With
+    // no scene, a veil has nothing to be folded into and is drawn as it is.
+    float brightness = _canvas->Layout(v, _scene->textures(), main != nullptr);
     int fx = int(v.origin.x + 0.5f), fw = int(float(engine::Screen::width()) * v.scale + 0.5f);
     int fh = int(float(engine::Screen::height()) * v.scale + 0.5f), fy = v.height - int(v.origin.y + 0.5f);
     // Bars beside the game's frame, when the window has another shape, in a dimmed background.

@@ -166,62 +166,67 @@ TEST(InterfaceView, AVeilOverTheFrameDimsWhatLiesBeneathItAndNothingDrawnAfterIt
         engine::Color veil;
     };
     const Case cases[] = {{"black", engine::Color(0, 0, 0, 0.4f)}, {"navy", engine::Color(0.1f, 0.1f, 0.4f, 0.4f)}};
-    for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(900, 800)})
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
-            RenderFixture f(size.x, size.y);
-            REQUIRE_VIEW(f);
-            auto& rt = f.harness.runtime;
-            auto& cam = rt.CreateEntity("Main Camera");
-            cam.tag = "MainCamera";
-            cam.transform().SetPosition({0, 4, 0});
-            cam.transform().SetEulerAngles({90, 0, 0});  // looking down on the cube's lit top
-            cam.AddComponent<engine::Camera>().backgroundColor = engine::Color(0.3f, 0.6f, 0.9f, 1);
-            auto& cube = rt.CreateEntity("Cube");
-            cube.transform().SetPosition({0, 0, 0});
-            cube.AddComponent<engine::Renderer>().mesh = "cube";
-            auto white = std::make_shared<engine::Material>();
-            white->color = engine::Color(1, 1, 1, 1);
-            cube.GetComponent<engine::Renderer>()->SetSharedMaterial(white);
-            auto& canvas = rt.CreateEntity("Canvas");
-            auto panel = [&](const char* name, glm::vec2 at, glm::vec2 extent, engine::Color colour) {
-                auto& e = rt.CreateEntity(name, &canvas.transform());
-                e.transform().SetPosition({at.x, at.y, 0});
-                auto& image = e.AddComponent<engine::Image>();
-                image.size = extent;
-                image.color = colour;
-                return &e;
-            };
-            panel("Green", {150, 800}, {160, 120}, engine::Color(0.2f, 0.75f, 0.4f, 1));
-            engine::Entity* veil = panel("Veil", {270, 480}, {540, 960}, c.veil);
-            panel("Red", {390, 800}, {160, 120}, engine::Color(0.9f, 0.2f, 0.2f, 1));
+    // Without a camera, the window's own background lies beneath the veil.
+    for (bool camera : {true, false})
+        for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(900, 800)})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                             (camera ? "" : " with no camera"));
+                RenderFixture f(size.x, size.y);
+                REQUIRE_VIEW(f);
+                auto& rt = f.harness.runtime;
+                if (camera) {
+                    auto& cam = rt.CreateEntity("Main Camera");
+                    cam.tag = "MainCamera";
+                    cam.transform().SetPosition({0, 4, 0});
+                    cam.transform().SetEulerAngles({90, 0, 0});  // looking down on the cube's lit top
+                    cam.AddComponent<engine::Camera>().backgroundColor = engine::Color(0.3f, 0.6f, 0.9f, 1);
+                }
+                auto& cube = rt.CreateEntity("Cube");
+                cube.transform().SetPosition({0, 0, 0});
+                cube.AddComponent<engine::Renderer>().mesh = "cube";
+                auto white = std::make_shared<engine::Material>();
+                white->color = engine::Color(1, 1, 1, 1);
+                cube.GetComponent<engine::Renderer>()->SetSharedMaterial(white);
+                auto& canvas = rt.CreateEntity("Canvas");
+                auto panel = [&](const char* name, glm::vec2 at, glm::vec2 extent, engine::Color colour) {
+                    auto& e = rt.CreateEntity(name, &canvas.transform());
+                    e.transform().SetPosition({at.x, at.y, 0});
+                    auto& image = e.AddComponent<engine::Image>();
+                    image.size = extent;
+                    image.color = colour;
+                    return &e;
+                };
+                panel("Green", {150, 800}, {160, 120}, engine::Color(0.2f, 0.75f, 0.4f, 1));
+                engine::Entity* veil = panel("Veil", {270, 480}, {540, 960}, c.veil);
+                panel("Red", {390, 800}, {160, 120}, engine::Color(0.9f, 0.2f, 0.2f, 1));
 
-            veil->SetActive(false);
-            auto clear = f.Picture();
-            veil->SetActive(true);
-            auto veiled = f.Picture();
-            glm::vec3 v(c.veil.r, c.veil.g, c.veil.b);
-            float a = c.veil.a;
-            struct Spot {
-                const char* what;
-                glm::vec2 at;
-                bool beneath;
-            };
-            const Spot spots[] = {{"background", {60, 500}, true}, {"cube", {270, 480}, true},
-                                  {"panel before the veil", {150, 800}, true}, {"panel after it", {390, 800}, false}};
-            for (const Spot& s : spots) {
-                SCOPED_TRACE(s.what);
-                glm::vec3 before = pixels::Median(*clear, f.ToPixel(s.at), 4);
-                glm::vec3 after = pixels::Median(*veiled, f.ToPixel(s.at), 4);
-                glm::vec3 expected = s.beneath ? before * (1 - a) + v * a : before;
-                for (int i = 0; i < 3; ++i) EXPECT_NEAR(after[i], expected[i], 0.02f) << "channel " << i;
+                veil->SetActive(false);
+                auto clear = f.Picture();
+                veil->SetActive(true);
+                auto veiled = f.Picture();
+                glm::vec3 v(c.veil.r, c.veil.g, c.veil.b);
+                float a = c.veil.a;
+                struct Spot {
+                    const char* what;
+                    glm::vec2 at;
+                    bool beneath;
+                };
+                const Spot spots[] = {{"background", {60, 500}, true}, {"cube", {270, 480}, true},
+                                      {"panel before the veil", {150, 800}, true}, {"panel after it", {390, 800}, false}};
+                for (const Spot& s : spots) {
+                    SCOPED_TRACE(s.what);
+                    glm::vec3 before = pixels::Median(*clear, f.ToPixel(s.at), 4);
+                    glm::vec3 after = pixels::Median(*veiled, f.ToPixel(s.at), 4);
+                    glm::vec3 expected = s.beneath ? before * (1 - a) + v * a : before;
+                    for (int i = 0; i < 3; ++i) EXPECT_NEAR(after[i], expected[i], 0.02f) << "channel " << i;
+                }
+                if (camera) EXPECT_GT(pixels::Median(*clear, f.ToPixel({270, 480}), 4).g, 0.97f) << "the cube is not lit to white";
+                if (size.x > 540) {
+                    // The bars beside the frame lie outside the veil.
+                    glm::ivec2 bar(size.x / 20, size.y / 2);
+                    glm::vec3 before = pixels::Median(*clear, bar, 3), after = pixels::Median(*veiled, bar, 3);
+                    for (int i = 0; i < 3; ++i) EXPECT_NEAR(after[i], before[i], 0.01f) << "bar channel " << i;
+                }
             }
-            EXPECT_GT(pixels::Median(*clear, f.ToPixel({270, 480}), 4).g, 0.97f) << "the cube is not lit to white";
-            if (size.x > 540) {
-                // The bars beside the frame lie outside the veil.
-                glm::ivec2 bar(size.x / 20, size.y / 2);
-                glm::vec3 before = pixels::Median(*clear, bar, 3), after = pixels::Median(*veiled, bar, 3);
-                for (int i = 0; i < 3; ++i) EXPECT_NEAR(after[i], before[i], 0.01f) << "bar channel " << i;
-            }
-        }
 }
