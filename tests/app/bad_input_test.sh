@@ -195,5 +195,26 @@ for sig in INT TERM; do
   [ "$rc" = 0 ] || fail "play did not stop on SIG$sig (exit $rc)"
 done
 
+# Hostile neighbours of the time server: twenty clients that connect and say nothing hold up
+# no one (an answer within half a second), and SIGTERM ends it at once with them still there.
+python3 - "$tennis" "$data/time" <<'PY' || fail "the time server is held up by idle connections"
+import re, signal, socket, subprocess, sys, time
+server = subprocess.Popen([sys.argv[1], "--data-dir", sys.argv[2], "timeserver", "--port", "0"],
+                          stdout=subprocess.PIPE, text=True)
+try:
+    port = int(re.search(r":(\d+)/", server.stdout.readline()).group(1))
+    idle = [socket.create_connection(("127.0.0.1", port)) for _ in range(20)]
+    client = socket.create_connection(("127.0.0.1", port), timeout=0.5)
+    client.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+    reply = b""
+    while chunk := client.recv(4096):
+        reply += chunk
+    assert reply.startswith(b"HTTP/1.1 200 "), reply
+    server.send_signal(signal.SIGTERM)
+    assert server.wait(timeout=1) == 0
+finally:
+    server.kill()
+PY
+
 [ "$failures" = 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
 echo "all bad-input checks passed"
