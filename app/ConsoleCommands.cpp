@@ -3,10 +3,12 @@
 #include "console/GMCommandMobileConsole.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Runtime.h"
 #include "engine/host/GameHost.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <cmath>
@@ -98,7 +100,12 @@ void AddConsoleCommands(CLI::App& app, AppContext& ctx) {
                 window.gmCommandText = options.commands[i];
                 std::optional<std::string> reply = window.Command();
                 if (!reply) continue;
-                std::cout << *reply << "\n";
+                // A reply may span lines (help does); within each, what the typed line echoes is
+                // shown escaped.
+                for (size_t begin = 0, end; begin <= reply->size(); begin = end + 1) {
+                    end = std::min(reply->find('\n', begin), reply->size());
+                    std::cout << engine::Printable(std::string_view(*reply).substr(begin, end - begin)) << "\n";
+                }
                 if (reply->rfind("ERROR: ", 0) == 0) ctx.exitCode = 1;
             }
             std::cout.flush();
