@@ -226,7 +226,10 @@ if "${ns[@]}" true 2>/dev/null; then
   on_ro prefs set Diamonds 30 >/dev/null 2>"$data/stderr"; rc=$?
   [ "$rc" = 1 ] && [ "$(wc -l <"$data/stderr")" = 1 ] || fail "prefs set on a read-only mount exited $rc with: $(cat "$data/stderr")"
   on_ro sim --matches 1 >/dev/null 2>"$data/stderr"; rc=$?
-  [ "$rc" = 1 ] && grep -q "progress was not kept" "$data/stderr" || fail "sim on a read-only mount exited $rc with: $(cat "$data/stderr")"
+  # sim refuses a folder it cannot write in before it plays, or says after that nothing was kept.
+  [ "$rc" = 1 ] && [ "$(wc -l <"$data/stderr")" = 1 ] &&
+    grep -Eq "progress was not kept|cannot be used as the data folder" "$data/stderr" ||
+    fail "sim on a read-only mount exited $rc with: $(cat "$data/stderr")"
   on_ro play --headless --seconds 0.3 >/dev/null 2>"$data/stderr"; rc=$?
   [ "$rc" = 0 ] && [ "$(grep -c "progress will not be kept" "$data/stderr")" = 1 ] ||
     fail "play on a read-only mount exited $rc and does not say once that progress is not kept"
