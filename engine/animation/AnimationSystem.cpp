@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/presentation/AnimationController.h"
 #include "engine/presentation/Camera.h"
+#include "engine/presentation/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include <map>
@@ -26,6 +27,7 @@ struct AnimatedBinding {
     Ref<CanvasGroup> group;
     Ref<Camera> camera;
     glm::vec4 rest{0};
+    bool pose = false;  // a transform of a model, not of the interface
 };
 
 struct AnimationPlayback {
@@ -41,11 +43,30 @@ struct AnimationPlayback {
     std::map<const AnimationClip*, std::vector<int>> clipBindings;  // per track of each clip played
     std::vector<glm::vec4> current, before;  // per binding, this frame
     std::vector<char> inCurrent, inBefore;
+    // The state and the controller's change count when no transition held last: until either
+    // moves, none can hold now, and the conditions need not be read again.
+    int settledState = -1;
+    uint64_t settledChanges = 0;
 };
 
 namespace {
 
 glm::quat AsQuat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
+
+// A transform belongs to a model when a mesh hangs at or below it and nothing of the
+// interface lies at or above it: the canvas's transforms place buttons the pointer hits.
+bool HasMesh(const Transform& t) {
+    if (t.entity().GetComponent<Renderer>()) return true;
+    for (const Transform* c : t.children())
+        if (HasMesh(*c)) return true;
+    return false;
+}
+
+bool IsModelPart(const Transform& t) {
+    for (const Transform* up = &t; up; up = up->parent())
+        if (up->entity().GetComponent<Graphic>() || up->entity().GetComponent<CanvasGroup>()) return false;
+    return HasMesh(t);
+}
 glm::vec4 AsVec4(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 
 int Bind(AnimationPlayback& p, AnimationController& controller, const AnimationTrack& track) {
@@ -78,6 +99,7 @@ int Bind(AnimationPlayback& p, AnimationController& controller, const AnimationT
             if (auto* c = e.GetComponent<Camera>()) b.camera = c, b.rest.x = c->fieldOfView;
             break;
         }
+        b.pose = b.transform && IsModelPart(*t);
     }
     p.bindings.push_back(b);
     p.current.push_back(glm::vec4(0));
@@ -98,7 +120,7 @@ glm::vec4 Resolve(const AnimatedBinding& b, const glm::vec4& sample) {
     }
 }
 
-void SamplePose(AnimationPlayback& p, AnimationController& controller, int state, float elapsed,
+void SamplePose(AnimationPlayback& p, AnimationController& controller, int state, float elapsed, bool poses,
                 std::vector<glm::vec4>& values, std::vector<char>& touched) {
     std::fill(touched.begin(), touched.end(), 0);
     if (state < 0) return;
@@ -110,6 +132,7 @@ void SamplePose(AnimationPlayback& p, AnimationController& controller, int state
     float t = clip->LocalTime(elapsed);
     for (size_t k = 0; k < clip->tracks.size(); ++k) {
         int i = it->second[k];
+        if (!poses && p.bindings[i].pose) continue;
         values[i] = Resolve(p.bindings[i], clip->tracks[k].Sample(t));
         touched[i] = 1;
     }
@@ -171,8 +194,9 @@ void AnimationSystem::Report(const std::string& error) {
 void AnimationSystem::Draw() {
     Runtime* runtime = Runtime::TryCurrent();
     if (!runtime) return;
-    for (AnimationController* c : runtime->FindObjectsOfType<AnimationController>())
-        if (c->enabled() && !c->states.empty()) Advance(*c, -1);
+    runtime->ForEachObjectOfType<AnimationController>([this](AnimationController& c) {
+        if (c.enabled() && !c.states.empty()) Advance(c, -1);
+    });
 }
 
 void AnimationSystem::Advance(AnimationController& controller, float dt) {
@@ -204,7 +228,12 @@ void AnimationSystem::Advance(AnimationController& controller, float dt) {
         }
     }
     // One transition per frame at most, so a chain of clip-less states cannot spin.
-    if (const AnimationTransition* t = m.Choose(p.state, controller)) {
+    const AnimationTransition* t = nullptr;
+    if (p.state != p.settledState || controller.changes() != p.settledChanges) {
+        t = m.Choose(p.state, controller);
+        if (!t) p.settledState = p.state, p.settledChanges = controller.changes();
+    }
+    if (t) {
         for (const auto& c : t->when)
             if (c.kind == AnimationCondition::Kind::Trigger) controller.ConsumeTrigger(c.parameter);
         Enter(p, t->toState, t->fade >= 0 ? t->fade : m.fade);
@@ -214,11 +243,12 @@ void AnimationSystem::Advance(AnimationController& controller, float dt) {
     }
     controller.SetCurrentState(m.states[p.state].name, p.elapsed);
 
-    SamplePose(p, controller, p.state, p.elapsed, p.current, p.inCurrent);
-    if (p.previous >= 0) SamplePose(p, controller, p.previous, p.previousElapsed, p.before, p.inBefore);
+    SamplePose(p, controller, p.state, p.elapsed, _poses, p.current, p.inCurrent);
+    if (p.previous >= 0) SamplePose(p, controller, p.previous, p.previousElapsed, _poses, p.before, p.inBefore);
     float w = p.previous >= 0 && p.fade > 0 ? std::min(1.0f, p.fadeElapsed / p.fade) : 1.0f;
     for (size_t i = 0; i < p.bindings.size(); ++i) {
         const AnimatedBinding& b = p.bindings[i];
+        if (!_poses && b.pose) continue;
         glm::vec4 now = p.inCurrent[i] ? p.current[i] : b.rest;
         if (p.previous >= 0) {
             glm::vec4 was = p.inBefore[i] ? p.before[i] : b.rest;
