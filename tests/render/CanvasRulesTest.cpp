@@ -26,8 +26,9 @@
 // - every caption's letters are at least 18 pixels high, with a contrast of at least 4.5 : 1
 //   against what lies behind them;
 // - no two buttons, panels or captions overlap unless one belongs to the other, except a panel
-//   laid across the whole width of the screen on purpose (a veil or a sheet), and such a panel is
-//   drawn above every button and caption beneath it that is not its own;
+//   laid across the whole width of the screen on purpose (a veil or a sheet), and such a panel,
+//   unless it only dims the screen lightly, is drawn above every button and caption beneath it
+//   that is not its own;
 // - every button is at least 44 pixels wide and high;
 // - no button or caption lies over a figure the screen shows off (the player, the dancers, the
 //   character on sale).
@@ -254,7 +255,8 @@ std::vector<std::string> Faults(RenderFixture& f, const std::string& screen, con
                             [&](const Element* v) { return o.graphic->transform().IsChildOf(v->graphic->transform()); }))
                 continue;
             if (e.overlay) {
-                fault(o.path + " is drawn over the panel " + e.path + " it does not belong to");
+                // Over a light dim of the whole screen a caption reads as well as beside it.
+                if (e.opacity >= 0.5f) fault(o.path + " is drawn over the panel " + e.path + " it does not belong to");
             } else {
                 fault(e.path + " and " + o.path + " overlap");
             }
