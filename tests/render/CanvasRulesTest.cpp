@@ -240,17 +240,19 @@ std::vector<std::string> Faults(RenderFixture& f, const std::string& screen, con
                 fault(e.path + ": a button of " + num(size.x) + " x " + num(size.y) + " px");
         }
         if (!(e.button || e.panel || e.caption)) continue;
-        bool covered = false;  // by a veil laid over it on purpose
-        std::vector<const Element*> above;  // the veils and sheets laid over it
+        bool covered = false;  // by a veil or sheet laid over it on purpose that hides it
+        std::vector<const Element*> above;  // those veils and sheets
         for (size_t j = i + 1; j < all.size(); ++j) {
             const Element& o = all[j];
             if (!(o.button || o.panel || o.caption) || Belongs(e, o) || OverlapArea(e.box, o.box) < 1) continue;
             if (o.overlay) {
-                covered = covered || o.opacity >= 0.5f;
-                above.push_back(&o);
+                if (o.opacity >= 0.5f) {
+                    covered = true;
+                    above.push_back(&o);
+                }
                 continue;
             }
-            // What stands on a veil over it is no more in its way than the veil.
+            // What stands on a veil that hides it is no more in its way than the veil.
             if (std::any_of(above.begin(), above.end(),
                             [&](const Element* v) { return o.graphic->transform().IsChildOf(v->graphic->transform()); }))
                 continue;
