@@ -253,6 +253,7 @@ PY
 # escaped in every text output and log line: none reaches the terminal, none forges a line.
 mkdir -p "$data/esc-records/sdk"
 { printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\22\0\377\3\12\033[2J\007Track\0\377\57\0'; } >"$data/esc.mid"
+cp "$data/esc.mid" "$data/$(printf 'name\033[2J').mid"
 printf '%s\n' '{"call": "logEvent", "name": "shot\u001b[2J", "values": {"side\u0007": "left\u001b]0;x\u0007"}}' \
   '{"call": "setUserProperty", "name": "tier\u001b[2J", "value": "gold\u0007"}' >"$data/esc-records/sdk/analytics.jsonl"
 while IFS='|' read -r place folder line read_from; do
@@ -271,6 +272,7 @@ while IFS='|' read -r place folder line read_from; do
 done <<'TABLE'
 # place|data folder|command line|what is read (stdout or log)
 midi dump|esc-home|midi dump "$data/esc.mid"|stdout
+notes, the file's name|esc-home|notes "$data/$(printf 'name\033[2J').mid" --difficulty Easy|stdout
 analytics|esc-records|analytics|stdout
 console reply|esc-home|console "$(printf 'nosuch\033[2J')"|stdout
 log file|esc-console|console "$(printf 'nosuch\n[Error] forged\033[2J')"|log
