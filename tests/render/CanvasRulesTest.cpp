@@ -337,6 +337,13 @@ std::vector<Screen> Screens() {
              f.harness.Step(0.4f);
          },
          {"Player"}},
+        {"start, a swipe too short", "Match", {seen},
+         [](RenderFixture& f) {
+             f.harness.Step(1);
+             TapAt(f, {270, 420});
+             f.harness.Step(0.4f);
+         },
+         {"Player"}},
         {"bonus start", "Bonus", {seen}, [](RenderFixture& f) { f.harness.Step(1.5f); }, {"Player"}},
         {"instructions", "Match", {}, [](RenderFixture& f) { f.harness.Step(1.5f); }, {}},
         {"level menu", "Match", {seen},
