@@ -166,7 +166,7 @@ void DanceScene::Update() {
 
 engine::Routine DanceScene::Continue() {
     if (!won) {
-        engine::LoadScene(nextScene);
+        engine::LoadScene(nextScene).OrLog();
         co_return;
     }
     Show(tournamentInfo, true);
@@ -224,5 +224,5 @@ void DanceScene::LoadBonus() {
 engine::Routine DanceScene::Leave(bool bonus) {
     if (transition) transition->SetTrigger("transition");
     co_await engine::WaitForSeconds(0.25f);
-    engine::LoadScene(bonus ? std::string("Bonus") : nextScene);
+    engine::LoadScene(bonus ? std::string("Bonus") : nextScene).OrLog();
 }

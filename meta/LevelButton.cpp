@@ -41,7 +41,7 @@ void LevelButton::Unlock() {
 
 void LevelButton::Select() {
     PlayerPrefs::SetInt(GameKeys::TournamentLevels, current);
-    engine::LoadScene(0);
+    engine::LoadScene(0).OrLog();
 }
 
 void LevelButton::UpdateCamera() {

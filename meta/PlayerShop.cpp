@@ -127,5 +127,5 @@ void PlayerShop::Unlock() {
 void PlayerShop::Select() {
     if (!unlocked(current)) return;
     PlayerPrefs::SetInt(GameKeys::Player, current);
-    engine::LoadScene(0);
+    engine::LoadScene(0).OrLog();
 }
