@@ -24,7 +24,6 @@ void LevelButton::Start() {
     UpdateDiamondsLabel();
 }
 
-
 void LevelButton::Unlock() {
     int balance = PlayerPrefs::GetInt(GameKeys::Diamonds);
     if (balance < costs) return;
@@ -40,13 +39,19 @@ void LevelButton::Unlock() {
 }
 
 void LevelButton::Select() {
+    // The whole tile is the select button and the unlock button covers only part of it: a
+    // locked level is entered through its unlock button alone, never for free.
+    if (!unlocked()) return;
     PlayerPrefs::SetInt(GameKeys::TournamentLevels, current);
     engine::LoadScene(0).OrLog();
 }
 
+bool LevelButton::unlocked() const {
+    return PlayerPrefs::GetInt(GameKeys::Unlocked(current)) == 1 || current < GameKeys::FreeItems;
+}
+
 void LevelButton::UpdateCamera() {
-    bool unlocked = PlayerPrefs::GetInt(GameKeys::Unlocked(current)) == 1 || current < GameKeys::FreeItems;
-    if (unlockButton) unlockButton->SetActive(!unlocked);
+    if (unlockButton) unlockButton->SetActive(!unlocked());
 }
 
 void LevelButton::UpdateDiamondsLabel() {

@@ -75,6 +75,10 @@ TEST(Menus, LevelButtonsShowTheStoreFromTheStartAndAfterAnUnlock) {
         EXPECT_GT(cost, last);
         last = cost;
     }
+    // A locked level cannot be chosen, whatever calls its select.
+    for (int level : {4, 5, 7}) f.Get<LevelButton>(panel + "/Level Menu/Level " + std::to_string(level)).Select();
+    EXPECT_FALSE(PlayerPrefs::HasKey(GameKeys::TournamentLevels));
+    EXPECT_TRUE(f.loadRequests.empty());
     f.Get<LevelButton>(panel + "/Level Menu/Level 7").Unlock();  // 400: too few diamonds
     EXPECT_EQ(PlayerPrefs::GetInt(GameKeys::Diamonds), 120);
     EXPECT_TRUE(unlockShown(7));
