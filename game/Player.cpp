@@ -137,6 +137,13 @@ void Player::RangeCheck() {
 }
 
 void Player::HandleTouch() {
+    // While the game stands still a touch is no stroke: it would serve a ball or strike one
+    // that the resume then sends on its way. A touch begun just before the freeze still ends
+    // when it is lifted, so a rally ball is not left hanging.
+    if (Time::timeScale() == 0) {
+        if (engine::Input::GetMouseButtonUp() && canShoot) ResetShot();
+        return;
+    }
     glm::vec2 pointer = engine::Input::mousePosition();
     if (engine::Input::GetMouseButtonDown() && shoot) {
         canShoot = true;
