@@ -66,14 +66,15 @@ void DanceScene::Fields(engine::FieldVisitor& f) {
     f("tournamentGroup", tournamentGroup);
     f("cupGroup", cupGroup);
     f("bonusButton", bonusButton);
+    f("tapLabel", tapLabel);
     f.Method("LoadBonus", [this] { LoadBonus(); });
 }
-
 
 void DanceScene::Awake() {
     auto* info = engine::FindObjectOfType<MatchInfo>(true);
     Show(tournamentInfo, false);
     Show(bonusButton, false);
+    Show(tapLabel, false);
     if (!info) return;
     won = info->won;
     if (score) score->text = info->scoreText;
@@ -180,6 +181,7 @@ engine::Routine DanceScene::Continue() {
     StartRoutine(Reveal(PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber) - 1));
     co_await engine::WaitForSeconds(revealDelay * 5);
     moveIndicator = true;
+    Show(tapLabel, true);
 }
 
 std::shared_ptr<engine::RenderTexture> DanceScene::TextureOfKey(const char* key) const {

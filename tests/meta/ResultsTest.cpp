@@ -132,15 +132,20 @@ TEST(Results, TheBracketIsRevealedStepByStep) {
 
 TEST(Results, TapsDuringTheRevealStayAndAfterItLeave) {
     Results s(true, {});
+    // The hint to tap shows only while a tap does something.
+    engine::Entity* hint = s.f.Find("Canvas/Tournament Info/Tournament Group/Tap Label");
+    ASSERT_NE(hint, nullptr);
     s.f.Tap();  // continues
     for (int i = 0; i < 6; ++i) {
         s.f.Step(0.25f);
         s.f.Tap();
+        EXPECT_FALSE(hint->activeInHierarchy()) << "the hint shows while taps are ignored";
     }
     EXPECT_FALSE(s.scene->moveIndicator);
     EXPECT_TRUE(s.f.loadRequests.empty());
     s.f.Step(0.5f);
     ASSERT_TRUE(s.scene->moveIndicator);
+    EXPECT_TRUE(hint->activeInHierarchy());
     s.f.Tap();
     EXPECT_EQ(s.scene->transition->TriggerCount("transition"), 1);
     EXPECT_TRUE(s.f.loadRequests.empty()) << "left before the transition";
@@ -178,6 +183,7 @@ TEST(Results, AWonTournamentShowsItsCupAndOnlyTheBonusButtonLeaves) {
     }
     EXPECT_TRUE(s.f.loadRequests.empty());
     EXPECT_FALSE(s.scene->moveIndicator);
+    EXPECT_FALSE(s.f.Find("Canvas/Tournament Info/Tournament Group/Tap Label")->activeInHierarchy());
     // The cup of the tournament just won, the seventh: 6 mod 5 cups.
     for (int i = 0; i < 5; ++i) EXPECT_EQ(s.f.Find("Cups/Cup " + std::to_string(i))->activeSelf(), i == 1) << i;
     ASSERT_TRUE(s.scene->bonusButton->GetComponent<engine::Button>()->Click());
