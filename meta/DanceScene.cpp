@@ -19,6 +19,7 @@
 #include "meta/GameKeys.h"
 #include "meta/MatchInfo.h"
 #include "meta/ModifyOutfit.h"
+#include "meta/SavedNumbers.h"
 
 using engine::PlayerPrefs;
 
@@ -92,10 +93,10 @@ void DanceScene::MakeBracket(int m) {
     PlayerPrefs::SetInt(GameKeys::MiddleLayerWinner, winner);
     PlayerPrefs::SetInt(GameKeys::Opponent(1), m);
     const int r = RandomOutfit();
-    PlayerPrefs::SetInt(GameKeys::Opponent(2), playerOpponent == 2 ? m + 1 : r);
-    PlayerPrefs::SetInt(GameKeys::Opponent(3), playerOpponent == 3 ? m + 1 : r);
+    PlayerPrefs::SetInt(GameKeys::Opponent(2), playerOpponent == 2 ? SavedNumbers::Sum(m, 1) : r);
+    PlayerPrefs::SetInt(GameKeys::Opponent(3), playerOpponent == 3 ? SavedNumbers::Sum(m, 1) : r);
     for (int slot = 4; slot <= 7; ++slot) PlayerPrefs::SetInt(GameKeys::Opponent(slot), RandomOutfit());
-    PlayerPrefs::SetInt(GameKeys::Opponent(winner == 0 ? top : bottom), m + 2);
+    PlayerPrefs::SetInt(GameKeys::Opponent(winner == 0 ? top : bottom), SavedNumbers::Sum(m, 2));
 }
 
 void DanceScene::Start() {
@@ -120,14 +121,14 @@ void DanceScene::Start() {
                 tournamentTitle->shadowColor = engine::Color{name.textColor.r, name.textColor.g, name.textColor.b, 0.5f};
             }
         }
-        if (tournamentSmallLabel) tournamentSmallLabel->text = "Tournament #" + std::to_string(t + 1);
+        if (tournamentSmallLabel) tournamentSmallLabel->text = "Tournament #" + std::to_string(SavedNumbers::Sum(t, 1));
 
-        PlayerPrefs::SetInt(GameKeys::Match, PlayerPrefs::GetInt(GameKeys::Match) + 1);
-        const int wins = PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber) + 1;
+        PlayerPrefs::SetInt(GameKeys::Match, SavedNumbers::Sum(PlayerPrefs::GetInt(GameKeys::Match), 1));
+        const int wins = SavedNumbers::Sum(PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber), 1);
         PlayerPrefs::SetInt(GameKeys::TournamentMatchNumber, wins);
         if (wins == 3) {
             PlayerPrefs::SetInt(GameKeys::TournamentMatchNumber, 0);
-            PlayerPrefs::SetInt(GameKeys::Tournament, t + 1);
+            PlayerPrefs::SetInt(GameKeys::Tournament, SavedNumbers::Sum(t, 1));
             wonTournament = true;
         }
         Play(winAudio);
@@ -138,7 +139,7 @@ void DanceScene::Start() {
         if (opponent) opponent->SetInteger("Type", engine::Random::Range(1, 8));
         const int n = PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber);
         PlayerPrefs::SetInt(GameKeys::TournamentMatchNumber, 0);
-        PlayerPrefs::SetInt(GameKeys::Match, PlayerPrefs::GetInt(GameKeys::Match) - n);
+        PlayerPrefs::SetInt(GameKeys::Match, SavedNumbers::Sum(PlayerPrefs::GetInt(GameKeys::Match), -(long long)n));
         Play(loseAudio);
     }
     if (titleAnim) titleAnim->SetBool("Won", won);
@@ -178,7 +179,7 @@ engine::Routine DanceScene::Continue() {
         Show(bonusButton, true);
         co_return;
     }
-    StartRoutine(Reveal(PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber) - 1));
+    StartRoutine(Reveal(SavedNumbers::Sum(PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber), -1)));
     co_await engine::WaitForSeconds(revealDelay * 5);
     moveIndicator = true;
     Show(tapLabel, true);

@@ -3,6 +3,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "meta/GameKeys.h"
+#include "meta/SavedNumbers.h"
 #include <string>
 
 using engine::PlayerPrefs;
@@ -25,7 +26,7 @@ void LevelButton::Start() {
 }
 
 void LevelButton::Unlock() {
-    int balance = PlayerPrefs::GetInt(GameKeys::Diamonds);
+    int balance = SavedNumbers::Balance();
     if (balance < costs) return;
     PlayerPrefs::SetInt(GameKeys::Diamonds, balance - costs);
     PlayerPrefs::SetInt(GameKeys::Unlocked(current), 1);
@@ -55,5 +56,5 @@ void LevelButton::UpdateCamera() {
 }
 
 void LevelButton::UpdateDiamondsLabel() {
-    if (diamonds) diamonds->text = std::to_string(PlayerPrefs::GetInt(GameKeys::Diamonds));
+    if (diamonds) diamonds->text = std::to_string(SavedNumbers::Balance());
 }
