@@ -1,14 +1,16 @@
 #include "app/Commands.h"
 #include "app/TypeRegistration.h"
-#include "console/ConsoleCommands.h"
 #include "console/GMCommandMobileConsole.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Runtime.h"
 #include "engine/host/GameHost.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -81,15 +83,30 @@ void AddConsoleCommands(CLI::App& app, AppContext& ctx) {
         std::uintmax_t logStart = std::filesystem::exists(logPath, ec) ? std::filesystem::file_size(logPath, ec) : 0;
 
         engine::GameHost host({.fixedStep = kFrame});
-        // The window, undrawn, registers the commands and captures the log as on a device.
-        host.runtime().CreateEntity("GM Console").AddComponent<Quill::GMConsole::GMCommandMobileConsole>();
+        // The window, undrawn, registers the commands and captures the log as on a device; each
+        // line goes through its own command line, so a line means here what it means there.
+        auto& window = host.runtime().CreateEntity("GM Console").AddComponent<Quill::GMConsole::GMCommandMobileConsole>();
         engine::Result<void> run = host.LoadFirstScene();
         if (run) run = RunFrames(host, kStartUpSeconds);
         if (run) {
-            for (const std::string& line : options.commands) {
-                std::string reply = Quill::GMConsole::ConsoleCommands::ExecuteCommand(line);
-                std::cout << reply << "\n";
-                if (reply.rfind("ERROR: ", 0) == 0) ctx.exitCode = 1;
+            for (size_t i = 0; i < options.commands.size(); ++i) {
+                // "close" switched the console off, and nothing switches it on again.
+                if (!window.enabled()) {
+                    std::fprintf(stderr, "tennis console: the console is switched off; %zu command line(s) not run\n",
+                                 options.commands.size() - i);
+                    ctx.exitCode = 1;
+                    break;
+                }
+                window.gmCommandText = options.commands[i];
+                std::optional<std::string> reply = window.Command();
+                if (!reply) continue;
+                // A reply may span lines (help does); within each, what the typed line echoes is
+                // shown escaped.
+                for (size_t begin = 0, end; begin <= reply->size(); begin = end + 1) {
+                    end = std::min(reply->find('\n', begin), reply->size());
+                    std::cout << engine::Printable(std::string_view(*reply).substr(begin, end - begin)) << "\n";
+                }
+                if (reply->rfind("ERROR: ", 0) == 0) ctx.exitCode = 1;
             }
             std::cout.flush();
             run = RunFrames(host, options.runSeconds);

@@ -4,6 +4,7 @@
 #include "content/ContentNoteGenerator.h"
 #include "content/CryptoHelper.h"
 #include "engine/core/OutsideFile.h"
+#include "engine/core/Printable.h"
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -162,14 +163,15 @@ std::string SlotText(const BinaryContentValue& v) {
     case BinaryContentValue::Kind::Byte:
     case BinaryContentValue::Kind::UInt: return std::to_string(v.number);
     case BinaryContentValue::Kind::Double: return std::to_string(v.real);
-    case BinaryContentValue::Kind::Text: return '"' + v.AsText() + '"';
+    case BinaryContentValue::Kind::Text: return '"' + engine::Printable(v.AsText()) + '"';
     case BinaryContentValue::Kind::Bytes: return "[" + std::to_string(v.bytes.size()) + " bytes]";
     }
     return "-";
 }
 
+// Names and texts come from the file: shown escaped, so they cannot rewrite the terminal.
 void PrintTrack(const char* title, const BinaryContentTrack& track) {
-    std::printf("%s: \"%s\", %zu events, %u notes played, total time %llu\n", title, track.trackName.c_str(),
+    std::printf("%s: \"%s\", %zu events, %u notes played, total time %llu\n", title, engine::Printable(track.trackName).c_str(),
                 track.midiEvents.size(), track.notesPlayed, static_cast<unsigned long long>(track.totalTime));
     for (const auto& e : track.midiEvents) {
         const char* kind = e.midiMetaEvent != Meta::None ? BinaryContentHelper::Name(e.midiMetaEvent)
@@ -231,7 +233,7 @@ void Dump(const DumpOptions& o, AppContext& ctx) {
         std::fwrite(w.out.data(), 1, w.out.size(), stdout);
         return;
     }
-    std::printf("%s: format %d (%s), %zu tracks, %d %s, %u bpm (%u us per quarter note)\n", o.file.c_str(),
+    std::printf("%s: format %d (%s), %zu tracks, %d %s, %u bpm (%u us per quarter note)\n", engine::Printable(o.file).c_str(),
                 static_cast<int>(h.MidiFormat), BinaryContentHelper::Name(h.MidiFormat), file->tracks.size(),
                 h.deltaTicksPerQuarterNote,
                 h.TimeFormat == BinaryContentHelper::MidiTimeFormat::TicksPerBeat ? "ticks per quarter note"

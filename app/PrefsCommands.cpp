@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SqlitePreferenceStore.h"
@@ -22,24 +23,8 @@ const char* TypeOf(const engine::PreferenceStore::Value& v) {
     return std::holds_alternative<int>(v) ? "int" : std::holds_alternative<float>(v) ? "float" : "string";
 }
 
-// Stored texts may hold any bytes: control characters are shown escaped so a value cannot
-// rewrite the terminal or forge a line of the listing.
-std::string Printable(const std::string& s) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (char c : s) {
-        auto u = static_cast<unsigned char>(c);
-        if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\r') out += "\\r";
-        else if (u < 0x20 || u == 0x7f) out += std::string("\\x") + digits[u >> 4] + digits[u & 15];
-        else out += c;
-    }
-    return out;
-}
-
 std::string ToText(const engine::PreferenceStore::Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return Printable(*s);
+    if (auto* s = std::get_if<std::string>(&v)) return engine::Printable(*s);
     return ToJson(v).dump();
 }
 
@@ -49,7 +34,7 @@ void PrintJson(const nlohmann::json& j) {
 }
 
 int Fail(const std::string& why) {
-    std::fprintf(stderr, "tennis prefs: %s\n", Printable(why).c_str());
+    std::fprintf(stderr, "tennis prefs: %s\n", engine::Printable(why).c_str());
     return 1;
 }
 
@@ -108,7 +93,7 @@ void AddPrefsCommands(CLI::App& app, AppContext& ctx) {
             for (auto& [k, v] : all) out[k] = {{"type", TypeOf(v)}, {"value", ToJson(v)}};
             PrintJson(out);
         } else {
-            for (auto& [k, v] : all) std::cout << Printable(k) << " (" << TypeOf(v) << ") = " << ToText(v) << "\n";
+            for (auto& [k, v] : all) std::cout << engine::Printable(k) << " (" << TypeOf(v) << ") = " << ToText(v) << "\n";
         }
     });
 

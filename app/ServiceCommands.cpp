@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
+#include "engine/core/Printable.h"
 #include <memory>
 #include <cstdio>
 #include <filesystem>
@@ -120,14 +121,16 @@ void AddServiceCommands(CLI::App& app, AppContext& ctx) {
                       << "\n";
             return;
         }
+        // The recorded names and values are shown escaped: a record cannot rewrite the terminal.
         for (auto& [name, events] : backends.items()) {
             std::cout << name << ": " << events.size() << " event" << (events.size() == 1 ? "" : "s") << "\n";
             for (auto& e : events) {
                 std::string params = e.contains("parameters") ? ParametersText(e["parameters"]) : "";
-                std::cout << "  " << e["name"].get<std::string>() << (params.empty() ? "" : " (" + params + ")") << "\n";
+                std::cout << "  " << engine::Printable(e["name"].get<std::string>() + (params.empty() ? "" : " (" + params + ")"))
+                          << "\n";
             }
         }
         std::cout << "user properties: " << properties.size() << "\n";
-        for (auto& [k, v] : properties) std::cout << "  " << k << " = " << v << "\n";
+        for (auto& [k, v] : properties) std::cout << "  " << engine::Printable(k + " = " + v) << "\n";
     });
 }

@@ -1,17 +1,10 @@
 #include "app/Commands.h"
 #include "meta/MetaSettings.h"
 #include "meta/TimeServer.h"
-#include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
-#include <thread>
-
-namespace {
-std::atomic<bool> stopServing{false};
-void OnStop(int) { stopServing = true; }
-} // namespace
+#include <pthread.h>
 
 void AddTimeServerCommand(CLI::App& app, AppContext& ctx) {
     auto* cmd = app.add_subcommand("timeserver", "The time endpoint the daily reward asks, on 127.0.0.1");
@@ -26,17 +19,25 @@ void AddTimeServerCommand(CLI::App& app, AppContext& ctx) {
     cmd->add_option("--offset-seconds", opt->offset, "Shift the time served by this many seconds")
         ->check(CLI::Range(int64_t(-315360000), int64_t(315360000)));
     cmd->callback([&ctx, opt] {
+        // Ctrl+C and SIGTERM are waited for here, not handled: blocked before the server's
+        // thread starts, they reach no other thread, and the server stops the moment one comes.
+        sigset_t stops, before;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stops, &before);
         TimeServer server;
         if (std::string error = server.Start(opt->port, opt->offset); !error.empty()) {
+            pthread_sigmask(SIG_SETMASK, &before, nullptr);
             std::fprintf(stderr, "tennis timeserver: %s\n", error.c_str());
             ctx.exitCode = 1;
             return;
         }
-        std::signal(SIGINT, OnStop);
-        std::signal(SIGTERM, OnStop);
         std::printf("serving the time on %s (Ctrl+C stops)\n", server.url().c_str());
         std::fflush(stdout);
-        while (!stopServing) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        int signal = 0;
+        sigwait(&stops, &signal);
         server.Stop();
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
     });
 }

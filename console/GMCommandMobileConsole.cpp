@@ -151,15 +151,17 @@ void GMCommandMobileConsole::OnLogFilterChange(LogInfoFilter value) {
     scrollPosition = {0, 0};
 }
 
-void GMCommandMobileConsole::Command() {
+std::optional<std::string> GMCommandMobileConsole::Command() {
     if (gmCommandText.empty()) engine::Log::Info("Input command are empty");
     std::string lower = gmCommandText;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (lower == "close") {
         SetEnabled(false);
-        return;
+        return std::nullopt;
     }
-    engine::Log::Warning(ConsoleCommands::ExecuteCommand(gmCommandText));
+    std::string reply = ConsoleCommands::ExecuteCommand(gmCommandText);
+    engine::Log::Warning(reply);
+    return reply;
 }
 
 void GMCommandMobileConsole::OnGui() {

@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Quill::GMConsole {
@@ -58,8 +59,9 @@ public:
     bool IsshowGM() const { return isshowGM; }
     void IsshowGM(bool show);
     void OnLogFilterChange(LogInfoFilter value);
-    // Runs the command line, as the "Excecute Command" button does.
-    void Command();
+    // Runs the command line, as the "Excecute Command" button does, and gives the reply it
+    // wrote to the log; none when the line switched the console off.
+    std::optional<std::string> Command();
     // Where an engine log message goes.
     static LogInfoFilter FilterOf(engine::LogType type);
     // The frames-per-second figure's colour.

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include <cstdio>
 #include <cstdlib>
 #include <execinfo.h>
@@ -54,10 +55,13 @@ void Log::Write(LogType type, std::string_view text, std::string_view stackTrace
     std::vector<Hook> hooks;
     bool deliver = false;
     {
+        // One message, one line: a line break or an escape in the text (a typed command, a name
+        // from a file) can neither forge a line nor reach the terminal. The hooks get it whole.
+        const std::string line = Printable(text);
         std::lock_guard lock(s.mutex);
-        if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type), int(text.size()), text.data());
+        if (s.echo) std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), line.c_str());
         if (s.file) {
-            std::fprintf(s.file, "[%s] %.*s\n", LogTypeName(type), int(text.size()), text.data());
+            std::fprintf(s.file, "[%s] %s\n", LogTypeName(type), line.c_str());
             std::fflush(s.file);
         }
         if (std::this_thread::get_id() == s.mainThread && !s.inHook && !s.hooks.empty()) {

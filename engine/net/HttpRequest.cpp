@@ -149,7 +149,7 @@ HttpRequest HttpRequest::Get(const std::string& url) {
     curl_easy_setopt(s.easy, CURLOPT_ERRORBUFFER, s.errorBuffer);
     curl_easy_setopt(s.easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(s.easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(s.easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(s.easy, CURLOPT_MAXREDIRS, maxRedirects);
     curl_easy_setopt(s.easy, CURLOPT_CONNECTTIMEOUT, 30L);
     // Addresses come from remote configuration and data: no other protocol, not even by a redirect.
     curl_easy_setopt(s.easy, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -55,6 +55,8 @@ public:
 
     // A body longer than this fails the request rather than filling memory.
     static constexpr size_t maxBodyBytes = size_t(512) << 20;
+    // Redirects followed before a request fails, over HTTP and HTTPS only.
+    static constexpr long maxRedirects = 10;
 
     struct State;
 

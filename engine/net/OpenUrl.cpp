@@ -1,5 +1,6 @@
 #include "engine/net/OpenUrl.h"
 #include "engine/core/Log.h"
+#include "engine/net/UrlForLog.h"
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,7 +24,7 @@ bool OpenUrl(const std::string& url) {
     bool bad = url.empty() || url.front() == '-';
     for (unsigned char c : url) bad = bad || c < 0x20 || c == 0x7f;
     if (bad) {
-        Log::Warning("OpenUrl: refused the address '" + url + "'");
+        Log::Warning("OpenUrl: refused the address '" + UrlForLog(url) + "'");
         return false;
     }
     std::string program = Opener();
@@ -31,7 +32,7 @@ bool OpenUrl(const std::string& url) {
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        Log::Warning("OpenUrl: could not start " + program + " (" + std::strerror(rc) + "); open " + url + " by hand");
+        Log::Warning("OpenUrl: could not start " + program + " (" + std::strerror(rc) + ") to open " + UrlForLog(url));
         return false;
     }
     // The opener may outlive the call by long; reap it without waiting for it here.

@@ -2,6 +2,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/UrlForLog.h"
 #include "engine/platform/Application.h"
 #include <algorithm>
 #include <cctype>
@@ -28,10 +30,12 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
+// Failures name the source as the log may show it: an address's query may carry a token.
 Result<std::string> ReadSource(const std::string& source) {
     if (source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0) {
+        const std::string shown = UrlForLog(source);
         CURL* curl = curl_easy_init();
-        if (!curl) return Failure{source + ": the HTTP client could not be started"};
+        if (!curl) return Failure{shown + ": the HTTP client could not be started"};
         std::string body;
         curl_easy_setopt(curl, CURLOPT_URL, source.c_str());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
@@ -39,15 +43,19 @@ Result<std::string> ReadSource(const std::string& source) {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        // Redirects are followed as the engine's requests follow them.
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, HttpRequest::maxRedirects);
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         CURLcode rc = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_easy_cleanup(curl);
         if (rc == CURLE_WRITE_ERROR)
-            return Failure{source + ": reply larger than the limit of " + std::to_string(OutsideFile::kMaxSettingsBytes) +
+            return Failure{shown + ": reply larger than the limit of " + std::to_string(OutsideFile::kMaxSettingsBytes) +
                            " bytes"};
         if (rc != CURLE_OK || status != 200)
-            return Failure{source + ": " +
+            return Failure{shown + ": " +
                            (rc != CURLE_OK ? curl_easy_strerror(rc) : "HTTP status " + std::to_string(status))};
         return body;
     }
@@ -146,12 +154,12 @@ void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOu
             }
             if (!cached && !source.empty()) {
                 auto text = ReadSource(source);
-                auto j = text ? OutsideJson::Parse(*text, source) : Result<nlohmann::json>(Failure{text.error()});
+                auto j = text ? OutsideJson::Parse(*text, UrlForLog(source)) : Result<nlohmann::json>(Failure{text.error()});
                 if (j && j->is_object()) {
                     for (auto& [k, v] : j->items()) values[k] = ConfigText(v);
                     read = true;
                 } else {
-                    Log::Warning("remote configuration: " + (j ? source + ": not a JSON object" : j.error()));
+                    Log::Warning("remote configuration: " + (j ? UrlForLog(source) + ": not a JSON object" : j.error()));
                     status = LastFetchStatus::Failure, reason = FetchFailureReason::Error;
                 }
             }

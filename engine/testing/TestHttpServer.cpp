@@ -12,6 +12,7 @@ namespace {
 const char* Reason(int status) {
     switch (status) {
     case 200: return "OK";
+    case 302: return "Found";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -111,6 +112,7 @@ void TestHttpServer::Handle(int client) {
     }
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
     if (reply.sendLength) head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    if (!reply.location.empty()) head += "Location: " + reply.location + "\r\n";
     head += "Connection: close\r\n\r\n";
     if (!SendAll(client, head.data(), head.size())) return;
 

@@ -26,6 +26,7 @@ public:
         size_t partBytes = 0;
         std::chrono::milliseconds dripDelay{0};
         bool sendLength = true;  // Content-Length, or a body that ends with the connection
+        std::string location = "";  // sent as the Location header when set (a redirect)
     };
 
     TestHttpServer();

@@ -182,12 +182,9 @@ std::optional<std::vector<uint8_t>> Encryption::FromBase64(std::string_view text
     while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
     for (size_t i = 0; i < text.size() - padding; ++i)
         if (base64Table.value[static_cast<unsigned char>(text[i])] < 0) return std::nullopt;
-    // Before padding the last character carries bits that no byte uses; canonical text has them
-    // clear, so each byte string has exactly one text.
-    if (padding > 0) {
-        int last = base64Table.value[static_cast<unsigned char>(text[text.size() - 1 - padding])];
-        if ((last & (padding == 1 ? 0x3 : 0xf)) != 0) return std::nullopt;
-    }
+    // Before padding the last character carries bits that no byte uses. They are ignored, as
+    // openssl, coreutils and Python ignore them: a text another tool encoded non-canonically
+    // still decodes to the bytes those tools read from it.
     std::vector<uint8_t> out(text.size() / 4 * 3);
     size_t written = 0;
     constexpr size_t piece = 4 * (size_t(1) << 28);

@@ -54,7 +54,8 @@ public:
 
     // Standard Base64 with padding, no line breaks.
     static std::string ToBase64(std::span<const uint8_t> bytes);
-    // Nothing for anything but canonical padded Base64 (no whitespace, no stray characters).
+    // Nothing for anything but padded Base64 (no whitespace, no stray characters); the unused
+    // bits before the padding may be set, as other decoders allow.
     static std::optional<std::vector<uint8_t>> FromBase64(std::string_view text);
 };
 

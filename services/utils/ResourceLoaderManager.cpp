@@ -1,5 +1,6 @@
 #include "services/utils/ResourceLoaderManager.h"
 #include "engine/core/Log.h"
+#include "engine/net/UrlForLog.h"
 #include "services/utils/DownloadFileUtil.h"
 #include "services/utils/FileUtilities.h"
 #include <algorithm>
@@ -163,7 +164,7 @@ bool ResourceLoaderManager::CheckExistCacheFile(const std::string& fileName) con
 void ResourceLoaderManager::SaveToLocalCacheFile(const engine::Texture2D& texture, const std::string& fileName) {
     std::vector<uint8_t> png = texture.EncodeToPNG();
     if (png.empty()) {
-        engine::Log::Error("ResourceLoaderManager: no PNG for " + fileName);
+        engine::Log::Error("ResourceLoaderManager: no PNG for " + engine::UrlForLog(fileName));
         return;
     }
     FileUtilities::SaveFile(png, GetLocalCachePath(fileName), true);
@@ -179,7 +180,7 @@ void ResourceLoaderManager::DisposeWWW(const std::string& url, engine::HttpReque
         dicTextureLoader.erase(url);
         dicResourceLoader.erase(url);
     } catch (const std::exception& e) {
-        engine::Log::Error("Unload Resource Exception:" + url + e.what());
+        engine::Log::Error("Unload Resource Exception:" + engine::UrlForLog(url) + e.what());
     }
 }
 

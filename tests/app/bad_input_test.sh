@@ -195,5 +195,57 @@ for sig in INT TERM; do
   [ "$rc" = 0 ] || fail "play did not stop on SIG$sig (exit $rc)"
 done
 
+# Hostile neighbours of the time server: twenty clients that connect and say nothing hold up
+# no one (an answer within half a second), and SIGTERM ends it at once with them still there.
+python3 - "$tennis" "$data/time" <<'PY' || fail "the time server is held up by idle connections"
+import re, signal, socket, subprocess, sys, time
+server = subprocess.Popen([sys.argv[1], "--data-dir", sys.argv[2], "timeserver", "--port", "0"],
+                          stdout=subprocess.PIPE, text=True)
+try:
+    port = int(re.search(r":(\d+)/", server.stdout.readline()).group(1))
+    idle = [socket.create_connection(("127.0.0.1", port)) for _ in range(20)]
+    client = socket.create_connection(("127.0.0.1", port), timeout=0.5)
+    client.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+    reply = b""
+    while chunk := client.recv(4096):
+        reply += chunk
+    assert reply.startswith(b"HTTP/1.1 200 "), reply
+    server.send_signal(signal.SIGTERM)
+    assert server.wait(timeout=1) == 0
+finally:
+    server.kill()
+PY
+
+# Control characters from outside (a track name, a record, a typed console line) are shown
+# escaped in every text output and log line: none reaches the terminal, none forges a line.
+mkdir -p "$data/esc-records/sdk"
+{ printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\22\0\377\3\12\033[2J\007Track\0\377\57\0'; } >"$data/esc.mid"
+printf '%s\n' '{"call": "logEvent", "name": "shot\u001b[2J", "values": {"side\u0007": "left\u001b]0;x\u0007"}}' \
+  '{"call": "setUserProperty", "name": "tier\u001b[2J", "value": "gold\u0007"}' >"$data/esc-records/sdk/analytics.jsonl"
+while IFS='|' read -r place folder line read_from; do
+  [ -z "$place" ] || [ "${place:0:1}" = "#" ] && continue
+  eval "args=($line)"
+  timeout -s KILL 60 "$tennis" --data-dir "$data/$folder" "${args[@]}" >"$data/stdout" 2>"$data/stderr"
+  out="$data/stdout"
+  [ "$read_from" = log ] && out="$data/$folder/tennis.log"
+  if LC_ALL=C tr -d '\n' <"$out" | LC_ALL=C grep -q '[[:cntrl:]]'; then
+    fail "$place: a control character reaches the output: $(LC_ALL=C cat -v "$out" | head -c 300)"
+  elif ! grep -qF '\x1b[2J' "$out"; then
+    fail "$place: the escaped text is not shown: $(head -c 300 "$out")"
+  elif grep -q '^\[Error\] forged' "$out"; then
+    fail "$place: a line break in the input forged a line: $(head -c 300 "$out")"
+  fi
+done <<'TABLE'
+# place|data folder|command line|what is read (stdout or log)
+midi dump|esc-home|midi dump "$data/esc.mid"|stdout
+analytics|esc-records|analytics|stdout
+console reply|esc-home|console "$(printf 'nosuch\033[2J')"|stdout
+log file|esc-console|console "$(printf 'nosuch\n[Error] forged\033[2J')"|log
+TABLE
+out=$("$tennis" --data-dir "$data/esc-home" midi dump --json "$data/esc.mid" | python3 -c '
+import json, sys
+print(json.load(sys.stdin)["tracks"][0]["trackName"] == "\x1b[2J\x07Track")') && [ "$out" = True ] ||
+  fail "midi dump --json does not keep the track name as it is: $out"
+
 [ "$failures" = 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
 echo "all bad-input checks passed"

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/testing/Harness.h"
@@ -43,6 +44,26 @@ TEST(Log, HooksHearOnlyTheMainThreadAndTheFileHearsEveryone) {
     }
     EXPECT_EQ(workerLines, 200);
     std::filesystem::remove(file);
+}
+
+TEST(Log, AMessageIsOneLineOfTheFileWithItsControlCharactersEscaped) {
+    engine::testing::Harness h;
+    auto file = std::filesystem::temp_directory_path() / ("tennis-log-escape-" + std::to_string(getpid()) + ".txt");
+    std::filesystem::remove(file);
+    Log::SetFile(file.string());
+    const std::string typed = "Execute:nosuch\n[Error] forged\r\t\x1b[2J\x07\x7f end";
+    Log::Warning(typed);
+    Log::SetFile("");
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::filesystem::remove(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], R"([Warning] Execute:nosuch\n[Error] forged\r\t\x1b[2J\x07\x7f end)");
+    EXPECT_EQ(h.LogCount(typed), 1) << "the hooks get the message as it was written";
+    // Bytes that are not control characters, UTF-8 and others, stay as they are.
+    EXPECT_EQ(Printable("caf\xc3\xa9 \xff \\x"), "caf\xc3\xa9 \xff \\x");
+    EXPECT_EQ(Printable(std::string("a\0b", 3)), "a\\x00b");
 }
 
 TEST(Log, LevelsHaveTheirNumbers) {

@@ -206,6 +206,71 @@ TEST(Encryption, Base64MatchesTheStandardVectors) {
         auto back = Encryption::FromBase64(encoded);
         ASSERT_TRUE(back) << encoded;
         EXPECT_EQ(std::string(back->begin(), back->end()), p);
-    }    // One text per byte string: the bits the padding leaves unused must be clear.
-    for (const char* noncanonical : {"Zh==", "Zm9=", "Ss8GbVG="}) EXPECT_FALSE(Encryption::FromBase64(noncanonical)) << noncanonical;
+    }
+}
+
+namespace {
+
+// What a command-line decoder makes of `text`, as hex, or "refused" when it exits non-zero or
+// gives nothing (openssl exits 0 on bad input, with no output).
+std::string ToolDecodes(const std::string& command, const std::string& text) {
+    std::string line = "printf '%s\\n' '" + text + "' | " + command + " 2>/dev/null | od -An -v -tx1 | tr -d ' \\n'";
+    FILE* p = popen(("bash -o pipefail -c \"" + line + "\"").c_str(), "r");
+    if (!p) return "no shell";
+    std::string out;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+    return pclose(p) == 0 && !out.empty() ? out : "refused";
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes) out += std::string{digits[b >> 4], digits[b & 15]};
+    return out;
+}
+
+} // namespace
+
+TEST(Encryption, Base64IsDecodedAsOpensslAndCoreutilsDecodeIt) {
+    // The answers of `base64 -d` and `openssl base64 -d` (and Python's b64decode): unused bits
+    // set before the padding are ignored; a short or misplaced padding is refused by all.
+    struct Case {
+        const char* text;
+        const char* bytes;  // hex, or nullptr: refused
+    };
+    const Case cases[] = {
+        {"TY1f8sNnoyRbZRUali97NR==", "4d8d5ff2c367a3245b65151a962f7b35"},
+        {"TY1f8sNnoyRbZRUali97NQ==", "4d8d5ff2c367a3245b65151a962f7b35"},
+        {"Zh==", "66"},
+        {"Zm9=", "666f"},
+        {"Ss8GbVG=", "4acf066d51"},
+        {"Zm9v", "666f6f"},
+        {"QQ=", nullptr},
+        {"Q===", nullptr},
+        {"QU=D", nullptr},
+        {"Zg", nullptr},
+    };
+    const bool tools = ToolDecodes("base64 -d", "Zm9v") == "666f6f" && ToolDecodes("openssl base64 -d", "Zm9v") == "666f6f";
+    for (const Case& c : cases) {
+        auto bytes = Encryption::FromBase64(c.text);
+        std::string got = bytes ? Hex(*bytes) : "refused";
+        std::string want = c.bytes ? c.bytes : "refused";
+        EXPECT_EQ(got, want) << c.text;
+        if (bytes) {
+            EXPECT_EQ(Encryption::FromBase64(Encryption::ToBase64(*bytes)), bytes) << "canonical form of " << c.text;
+        }
+        if (!tools) continue;
+        // coreutils prints what it decoded before it stops at bad input: its exit status counts.
+        EXPECT_EQ(ToolDecodes("openssl base64 -d", c.text), want) << "openssl on " << c.text;
+        EXPECT_EQ(ToolDecodes("base64 -d", c.text), want) << "base64 -d on " << c.text;
+    }
+    if (!tools) std::printf("base64 or openssl missing: compared with the recorded answers only\n");
+
+    // A text encrypted elsewhere with those bits set decrypts, and encrypts back canonically.
+    std::vector<bool> reports;
+    EXPECT_EQ(Encryption::Decrypt("TY1f8sNnoyRbZRUali97NR==", "74QKxe", [&](bool ok) { reports.push_back(ok); }),
+              "saved text");
+    EXPECT_EQ(reports, std::vector<bool>{true});
+    EXPECT_EQ(Encryption::Encrypt("saved text", "74QKxe"), "TY1f8sNnoyRbZRUali97NQ==");
 }

@@ -1,6 +1,10 @@
 #include "ServiceFixture.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/testing/TestHttpServer.h"
 #include "services/bootstrap/FirebaseManager.h"
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace Kestrova::Utils;
 using engine::sdk::AnalyticsSdk;
@@ -111,6 +115,44 @@ TEST(FirebaseManager, FetchOutcomes) {
             for (const char* quiet : {"loaded and ready", "throttled", "unknown reason", "still pending"})
                 EXPECT_FALSE(f.Logged(quiet));
         }
+    }
+}
+
+TEST(FirebaseManager, AnHttpSourceIsReadThroughRedirectsUpToTheEnginesLimit) {
+    // The same chains through the source and through the engine's own request: both follow
+    // as many redirects, and neither names the query (a token) in the log.
+    const int limit = int(engine::HttpRequest::maxRedirects);
+    for (int hops : {1, limit, limit + 1}) {
+        SCOPED_TRACE(std::to_string(hops) + " redirects");
+        const bool within = hops <= limit;
+        ClientFixture f(false, false, true);
+        engine::testing::TestHttpServer server;
+        server.Set("/values.json", {200, R"({"kvo_test_value": "from the server"})"});
+        for (int i = 0; i < hops; ++i) {
+            engine::testing::TestHttpServer::Reply moved{302, ""};
+            moved.location = i + 1 < hops ? "/hop" + std::to_string(i + 1) + "?token=s3cret" : "/values.json";
+            server.Set("/hop" + std::to_string(i) + "?token=s3cret", moved);
+        }
+        const std::string url = server.Url("/hop0?token=s3cret");
+        engine::sdk::SdkSettings::Set({{"remoteConfig", {{"source", url}}}});
+        f.client->Init();
+        f.Settle();
+        EXPECT_EQ(f.fetched, std::vector<bool>{true});
+        EXPECT_EQ(f.Logged("RemoteConfig Fetch failed for unknown reason"), !within);
+        EXPECT_EQ(FirebaseManager::GetStringValueRemoteConfig("kvo_test_value"), within ? "from the server" : "");
+        EXPECT_EQ(server.Requests("/values.json"), within ? 1 : 0);
+        if (!within) {
+            EXPECT_TRUE(f.Logged("remote configuration: " + server.Url("/hop0") + ": "));
+        }
+        EXPECT_FALSE(f.Logged("s3cret")) << f.LogFile();
+
+        engine::HttpRequest request = engine::HttpRequest::Get(url);
+        for (int i = 0; i < 2000 && !request.done(); ++i) {
+            engine::HttpRequest::Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(request.done());
+        EXPECT_EQ(request.error().empty(), within) << request.error();
     }
 }
 

@@ -356,3 +356,10 @@ TEST_F(ResourceLoaderManagerTest, FreeMemoryFreesEverythingButTheWaitingRequests
     loader.AddWWW("key", {});
     EXPECT_TRUE(loader.GetLoader().empty());
 }
+
+TEST_F(ResourceLoaderManagerTest, TheLogNamesAnImageWithoutItsQuery) {
+    // The file name is the address's last segment, query and all; only the name is logged.
+    loader.SaveToLocalCacheFile(engine::Texture2D(), loader.FileNameOf(server.Url("/covers/cover.jpg?token=s3cret")));
+    EXPECT_TRUE(h.LogContains("no PNG for cover.jpg"));
+    EXPECT_FALSE(h.LogContains("s3cret"));
+}

@@ -48,3 +48,18 @@ TEST(OpenUrl, HandsTheAddressOverAsOneArgumentWithoutAShell) {
     EXPECT_TRUE(h.LogContains("could not start"));
     engine::SetUrlOpener("xdg-open");
 }
+
+TEST(OpenUrl, TheLogShowsAnAddressWithoutItsQueryOrUserInfo) {
+    engine::testing::Harness h;
+    const std::string secret = "s3cret";
+    auto dir = std::filesystem::path(TENNIS_BINARY_DIR) / "test-tmp" / "opener";
+    engine::SetUrlOpener((dir / "no-such-opener").string());
+    EXPECT_FALSE(engine::OpenUrl("https://player:" + secret + "@store.example.test/app/42?token=" + secret + "#" + secret));
+    EXPECT_FALSE(engine::OpenUrl("-https://store.example.test/app?key=" + secret));
+    engine::SetUrlOpener("xdg-open");
+    EXPECT_TRUE(h.LogContains("could not start"));
+    EXPECT_TRUE(h.LogContains("https://store.example.test/app/42"));
+    EXPECT_TRUE(h.LogContains("refused the address '-https://store.example.test/app'"));
+    EXPECT_FALSE(h.LogContains(secret));
+    EXPECT_FALSE(h.LogContains("player"));
+}
