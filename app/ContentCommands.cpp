@@ -293,7 +293,7 @@ void Notes(const NotesOptions& o, AppContext& ctx) {
         Print({{"bpm", generator.BPM}, {"mpqn", generator.MPQN}, {"notes", std::move(list)}});
         return;
     }
-    std::printf("%s: %zu %s notes at %u bpm\n", o.file.c_str(), notes.size(), o.difficulty.c_str(), generator.BPM);
+    std::printf("%s: %zu %s notes at %u bpm\n", engine::Printable(o.file).c_str(), notes.size(), o.difficulty.c_str(), generator.BPM);
     std::printf("order  note  lane  time(s)    duration(s)  type\n");
     for (const auto& n : notes)
         std::printf("%5d  %4d  %4d  %9.4f  %11.4f  %s\n", n.noteOrder, n.nodeID, n.stringIndex, n.timeAppear,

@@ -6,6 +6,7 @@
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/platform/Application.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "render/audio/AudioSystem.h"
 #include "sim/MatchSimulator.h"
 #include <atomic>
@@ -95,6 +96,10 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
         }
         if (!run) {
             std::fprintf(stderr, "tennis sim: %s\n", run.error().c_str());
+            ctx.exitCode = 1;
+        } else if (!engine::PlayerPrefs::IsKept()) {
+            // The matches were played, but what they saved is lost: no success to report.
+            std::fprintf(stderr, "tennis sim: progress was not kept: %s\n", engine::PlayerPrefs::NotKeptReason().c_str());
             ctx.exitCode = 1;
         }
     });

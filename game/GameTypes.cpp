@@ -1,8 +1,10 @@
 #include "game/GameTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/Ball.h"
+#include "game/BounceSound.h"
 #include "game/CameraMovement.h"
 #include "game/CourtTrigger.h"
+#include "game/CrowdVoice.h"
 #include "game/EncouragingText.h"
 #include "game/FaceCamera.h"
 #include "game/FingerTrail.h"
@@ -16,6 +18,7 @@
 #include "game/RandomForce.h"
 #include "game/RandomPitch.h"
 #include "game/RotateReferee.h"
+#include "game/SwipeHint.h"
 #include "game/Target.h"
 #include "game/Visitor.h"
 #include "game/VisitorSpawner.h"
@@ -41,4 +44,7 @@ void RegisterGameTypes() {
     r.Add<Lifetime>();
     r.Add<VisitorSpawner>();
     r.Add<Visitor>();
+    r.Add<BounceSound>();
+    r.Add<CrowdVoice>();
+    r.Add<SwipeHint>();
 }

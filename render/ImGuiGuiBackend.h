@@ -1,11 +1,19 @@
 #pragma once
 #include "engine/ui/GuiBackend.h"
+#include <imgui.h>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace render {
 
 // The immediate-mode interface drawn with Dear ImGui, inside the frame the render system
-// opens. Rects are in reference-screen pixels from the top-left, scaled to the window.
+// opens. Rects are in reference-screen pixels from the top-left, scaled to the window. A window
+// stands where its caller puts it (and moves only by its drag handle); its elements keep their
+// identity from frame to frame by their kind, text and order, so a press that spans frames
+// finds its button again. Texts are drawn on opaque dark panels and brightened where their tint
+// would not stand out from them.
 class ImGuiGuiBackend : public engine::GuiBackend {
 public:
     void SetScale(float scale, float originX, float originY) {
@@ -14,6 +22,15 @@ public:
         _originY = originY;
     }
 
+    // Whether a point of the window (its pixels, y down) lies on a window the last frame drew:
+    // a press there belongs to that window, not to the game beneath.
+    bool Covers(float x, float y) const;
+    // Where the last frame drew the button, label or text area with this text (the first one),
+    // in the window's pixels; none when it drew none.
+    std::optional<engine::Rect> WhereIs(const std::string& text) const;
+
+    void BeginFrame() override;
+    void EndFrame() override;
     engine::Rect Window(int id, engine::Rect rect, const std::string& title, const std::function<void(int)>& contents,
                         const engine::GuiState& state) override;
     void DragWindow(engine::Rect handle) override;
@@ -31,18 +48,32 @@ public:
     void FlexibleSpace() override;
     void Space(float pixels) override;
 
+    // A tint as text on `background`, brightened toward white until it stands out from it by
+    // at least 4.5 to 1 in relative luminance.
+    static ImVec4 Readable(engine::Color tint, ImVec4 background);
+    static float ContrastRatio(ImVec4 a, ImVec4 b);
+
 private:
     void Place(const std::optional<engine::Rect>& rect);  // positions the next element
     void Next();                                             // keeps a horizontal group on one line
-    void PushColor(const engine::GuiState& state);
+    void PushColor(const engine::GuiState& state, ImVec4 background);
     void PopColor();
+    int Occurrence(const std::string& key);  // how many elements with this key came before in the frame
+    void Remember(const std::string& text);  // the last item's place, for WhereIs
+    // The room left in the innermost area from the cursor on, at least `minimum` each way;
+    // (-1, -1), the rest of the window, outside any area.
+    ImVec2 RestOfArea(float minimum) const;
 
     float _scale = 1, _originX = 0, _originY = 0;
     std::vector<bool> _horizontal;  // open groups
     std::vector<bool> _firstInGroup;
-    int _widgets = 0;               // for unique ImGui ids
+    std::vector<engine::Rect> _areas;  // open areas, in the window's pixels
+    std::map<std::string, int> _occurrences;
+    std::map<int, glm::vec2> _scrollGiven;  // each scroll view's offset as last returned
     bool _inWindow = false;
-    bool _dragAll = false;
+    glm::vec2 _drag{0};  // this frame's drag of the window being drawn, in window pixels
+    std::vector<engine::Rect> _windowsDrawn, _windowsShown;
+    std::vector<std::pair<std::string, engine::Rect>> _itemsDrawn, _itemsShown;
 };
 
 } // namespace render

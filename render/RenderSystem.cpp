@@ -42,6 +42,7 @@ bool RenderSystem::Open(const Window::Options& options, std::string& error) {
     _imgui = true;
     _input.SetViewport(viewport());
     _input.SetCover(&_ad);
+    _input.SetGuiWindows(&_gui);
     return true;
 }
 
@@ -63,6 +64,7 @@ void RenderSystem::BeforeFrame() {
     _gui.SetScale(v.scale, v.origin.x, v.origin.y - float(engine::Screen::height()) * v.scale);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    _input.FeedImGui();
     ImGui::NewFrame();
     _frameOpen = true;
 }

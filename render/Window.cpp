@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 namespace render {
 
@@ -50,6 +51,13 @@ bool Window::Open(const Options& o, std::string& error) {
     }
     SDL_GL_MakeCurrent(_window, _context);
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    _refresh = {};
+    if (o.vsync) {
+        SDL_DisplayMode mode{};
+        int hz = SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        _refresh = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / hz));
+        _swapDue = std::chrono::steady_clock::now();
+    }
     return true;
 }
 
@@ -66,7 +74,19 @@ int Window::height() const {
 }
 
 void Window::Swap() {
-    if (_window) SDL_GL_SwapWindow(_window);
+    if (!_window) return;
+    if (_refresh.count() > 0) {
+        // Each swap has its due time one refresh after the last one's. Counting from the due
+        // time rather than from when the sleep ended keeps the rate at the refresh instead of
+        // losing the sleep's overshoot every frame; a frame that comes late starts afresh, so
+        // a slow stretch is never made up with a burst. With vsync honoured the swap is then
+        // asked for before the next vertical blank and waits for it as usual.
+        auto now = std::chrono::steady_clock::now();
+        if (now < _swapDue) std::this_thread::sleep_until(_swapDue);
+        else _swapDue = now;
+        _swapDue += _refresh;
+    }
+    SDL_GL_SwapWindow(_window);
 }
 
 std::shared_ptr<engine::Texture2D> Window::ReadPixels() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/presentation/Texture2D.h"
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@ public:
         int width = 540, height = 960;
         bool visible = true;
         bool resizable = true;
+        // Swaps wait for the display's refresh, and none comes sooner than one refresh after the
+        // last: a driver that ignores the swap interval (Xvfb, many desktops) would otherwise
+        // draw flat out. Off, frames come as fast as they are drawn (benchmarks, pictures).
         bool vsync = false;
         std::string title = "Tennis";
     };
@@ -39,6 +43,8 @@ public:
 private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
+    std::chrono::steady_clock::duration _refresh{};  // zero: swaps are not held back
+    std::chrono::steady_clock::time_point _swapDue{};
 };
 
 } // namespace render

@@ -135,7 +135,7 @@ engine::Result<void> MatchSimulator::Run() {
     {
         PointerBot bot(_options.seed, _options.skill, _options.step);
         RunInput input(bot);
-        engine::GameHost host({.input = &input, .fixedStep = _options.step});
+        engine::GameHost host({.input = &input, .fixedStep = _options.step, .poses = false});
         engine::Runtime& runtime = host.runtime();
 
         MatchWatch watch;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/presentation/AnimationController.h"
 #include "engine/presentation/Camera.h"
+#include "engine/presentation/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include <map>
@@ -26,6 +27,7 @@ struct AnimatedBinding {
     Ref<CanvasGroup> group;
     Ref<Camera> camera;
     glm::vec4 rest{0};
+    bool pose = false;  // a transform of a model, not of the interface
 };
 
 struct AnimationPlayback {
@@ -38,14 +40,38 @@ struct AnimationPlayback {
     float fade = 0, fadeElapsed = 0;
     std::vector<AnimatedBinding> bindings;
     std::map<std::pair<std::string, AnimatedProperty>, int> bindingOf;
-    std::map<const AnimationClip*, std::vector<int>> clipBindings;  // per track of each clip played
+    struct ClipBindings {
+        std::vector<int> index;  // per track
+        bool posesOnly = true;   // every track moves a model
+    };
+    std::map<const AnimationClip*, ClipBindings> clipBindings;  // of each clip played
+    int interfaceBindings = 0;  // bindings that are not model poses
     std::vector<glm::vec4> current, before;  // per binding, this frame
     std::vector<char> inCurrent, inBefore;
+    // The state and the controller's change count when no transition held last: until either
+    // moves, none can hold now, and the conditions need not be read again.
+    int settledState = -1;
+    uint64_t settledChanges = 0;
 };
 
 namespace {
 
 glm::quat AsQuat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
+
+// A transform belongs to a model when a mesh hangs at or below it and nothing of the
+// interface lies at or above it: the canvas's transforms place buttons the pointer hits.
+bool HasMesh(const Transform& t) {
+    if (t.entity().GetComponent<Renderer>()) return true;
+    for (const Transform* c : t.children())
+        if (HasMesh(*c)) return true;
+    return false;
+}
+
+bool IsModelPart(const Transform& t) {
+    for (const Transform* up = &t; up; up = up->parent())
+        if (up->entity().GetComponent<Graphic>() || up->entity().GetComponent<CanvasGroup>()) return false;
+    return HasMesh(t);
+}
 glm::vec4 AsVec4(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 
 int Bind(AnimationPlayback& p, AnimationController& controller, const AnimationTrack& track) {
@@ -78,7 +104,9 @@ int Bind(AnimationPlayback& p, AnimationController& controller, const AnimationT
             if (auto* c = e.GetComponent<Camera>()) b.camera = c, b.rest.x = c->fieldOfView;
             break;
         }
+        b.pose = b.transform && IsModelPart(*t);
     }
+    if (!b.pose) ++p.interfaceBindings;
     p.bindings.push_back(b);
     p.current.push_back(glm::vec4(0));
     p.before.push_back(glm::vec4(0));
@@ -98,18 +126,25 @@ glm::vec4 Resolve(const AnimatedBinding& b, const glm::vec4& sample) {
     }
 }
 
-void SamplePose(AnimationPlayback& p, AnimationController& controller, int state, float elapsed,
+void SamplePose(AnimationPlayback& p, AnimationController& controller, int state, float elapsed, bool poses,
                 std::vector<glm::vec4>& values, std::vector<char>& touched) {
     std::fill(touched.begin(), touched.end(), 0);
     if (state < 0) return;
     const AnimationClip* clip = p.machine->states[state].clip.get();
     if (!clip) return;
     auto [it, fresh] = p.clipBindings.try_emplace(clip);
+    AnimationPlayback::ClipBindings& bound = it->second;
     if (fresh)
-        for (const auto& track : clip->tracks) it->second.push_back(Bind(p, controller, track));
+        for (const auto& track : clip->tracks) {
+            int i = Bind(p, controller, track);
+            bound.index.push_back(i);
+            bound.posesOnly = bound.posesOnly && p.bindings[size_t(i)].pose;
+        }
+    if (!poses && bound.posesOnly) return;
     float t = clip->LocalTime(elapsed);
     for (size_t k = 0; k < clip->tracks.size(); ++k) {
-        int i = it->second[k];
+        int i = bound.index[k];
+        if (!poses && p.bindings[i].pose) continue;
         values[i] = Resolve(p.bindings[i], clip->tracks[k].Sample(t));
         touched[i] = 1;
     }
@@ -171,8 +206,9 @@ void AnimationSystem::Report(const std::string& error) {
 void AnimationSystem::Draw() {
     Runtime* runtime = Runtime::TryCurrent();
     if (!runtime) return;
-    for (AnimationController* c : runtime->FindObjectsOfType<AnimationController>())
-        if (c->enabled() && !c->states.empty()) Advance(*c, -1);
+    runtime->ForEachObjectOfType<AnimationController>([this](AnimationController& c) {
+        if (c.enabled() && !c.states.empty()) Advance(c, -1);
+    });
 }
 
 void AnimationSystem::Advance(AnimationController& controller, float dt) {
@@ -204,7 +240,12 @@ void AnimationSystem::Advance(AnimationController& controller, float dt) {
         }
     }
     // One transition per frame at most, so a chain of clip-less states cannot spin.
-    if (const AnimationTransition* t = m.Choose(p.state, controller)) {
+    const AnimationTransition* t = nullptr;
+    if (p.state != p.settledState || controller.changes() != p.settledChanges) {
+        t = m.Choose(p.state, controller);
+        if (!t) p.settledState = p.state, p.settledChanges = controller.changes();
+    }
+    if (t) {
         for (const auto& c : t->when)
             if (c.kind == AnimationCondition::Kind::Trigger) controller.ConsumeTrigger(c.parameter);
         Enter(p, t->toState, t->fade >= 0 ? t->fade : m.fade);
@@ -214,11 +255,13 @@ void AnimationSystem::Advance(AnimationController& controller, float dt) {
     }
     controller.SetCurrentState(m.states[p.state].name, p.elapsed);
 
-    SamplePose(p, controller, p.state, p.elapsed, p.current, p.inCurrent);
-    if (p.previous >= 0) SamplePose(p, controller, p.previous, p.previousElapsed, p.before, p.inBefore);
+    SamplePose(p, controller, p.state, p.elapsed, _poses, p.current, p.inCurrent);
+    if (p.previous >= 0) SamplePose(p, controller, p.previous, p.previousElapsed, _poses, p.before, p.inBefore);
+    if (!_poses && p.interfaceBindings == 0) return;  // a model's moves only: nothing to write
     float w = p.previous >= 0 && p.fade > 0 ? std::min(1.0f, p.fadeElapsed / p.fade) : 1.0f;
     for (size_t i = 0; i < p.bindings.size(); ++i) {
         const AnimatedBinding& b = p.bindings[i];
+        if (!_poses && b.pose) continue;
         glm::vec4 now = p.inCurrent[i] ? p.current[i] : b.rest;
         if (p.previous >= 0) {
             glm::vec4 was = p.inBefore[i] ? p.before[i] : b.rest;

@@ -20,9 +20,18 @@ public:
     // its states ask).
     void Advance(AnimationController& controller, float dt);
 
+    // Off, the poses of models (the moves of figures, rackets and props in the world) are not
+    // sampled: nothing the game decides reads them, only what is drawn does. States,
+    // transitions, triggers, clip ends and every interface property (positions, scales and
+    // alphas of the canvas, colours, the camera's field of view) play exactly as with poses
+    // on. A host with nothing to draw turns them off.
+    void SetPoses(bool on) { _poses = on; }
+    bool poses() const { return _poses; }
+
 private:
     void Report(const std::string& error);
     std::set<std::string> _reported;  // bad state data is logged once per run
+    bool _poses = true;
 };
 
 } // namespace engine

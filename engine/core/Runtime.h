@@ -91,6 +91,21 @@ public:
         for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
+    // Calls f(T&) for each live component of type T, in creation order, as FindObjectsOfType
+    // lists them, without building the list: a system that walks a type every frame pays for
+    // no allocation, sort or cast. f must not create or destroy components of type T.
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f, bool includeInactive = false) const {
+        const auto& buckets = MatchingBuckets(typeid(T), &IsA<T>);
+        if (buckets.size() == 1) {
+            // One exact type: its bucket is already in creation order, and every item in it
+            // was judged a T when the bucket was.
+            for (Component* c : buckets.front()->items)
+                if (Usable(*c, includeInactive)) f(*static_cast<T*>(c));
+            return;
+        }
+        for (T* t : FindObjectsOfType<T>(includeInactive)) f(*t);
+    }
     Entity* FindEntity(const std::string& path) const;
     std::vector<Scene*> Scenes() const;
 

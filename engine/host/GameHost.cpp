@@ -9,6 +9,7 @@ GameHost::GameHost() : GameHost(Options{}) {}
 
 GameHost::GameHost(Options options) : _options(options), _input(options.input) {
     AddSystem(_input);
+    _animation.SetPoses(_options.poses);
     AddSystem(_animation);
     if (_options.physics) AddSystem(*(_physics = std::make_unique<PhysicsWorld>()));
     if (_options.http) AddSystem(*(_http = std::make_unique<HttpSystem>()));

@@ -27,6 +27,7 @@ public:
         bool physics = true;
         bool http = true;
         bool quitOnShutdown = true;    // Shutdown lets the game hear quit in one last frame
+        bool poses = true;             // false: nothing draws, so the models' poses are not sampled
     };
 
     GameHost();
@@ -75,7 +76,7 @@ private:
     Options _options;
     Runtime _runtime;
     InputSystem _input;
-    AnimationSystem _animation;  // in every run, so headless runs see the window's poses
+    AnimationSystem _animation;  // in every run: states, triggers and the interface's effects play headless too
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<HttpSystem> _http;
     std::vector<FrameSystem*> _systems;  // every system added, in order

@@ -10,30 +10,38 @@ void AnimationController::Fields(FieldVisitor& f) {
 }
 
 void AnimationController::SetTrigger(const std::string& name) {
+    ++_changes;
     _pendingTriggers[name] = true;
     _history.push_back({AnimationEvent::Kind::Trigger, name, 1});
 }
 
 void AnimationController::ResetTrigger(const std::string& name) {
+    ++_changes;
     _pendingTriggers.erase(name);
     _history.push_back({AnimationEvent::Kind::ResetTrigger, name, 0});
 }
 
 bool AnimationController::IsTriggerPending(const std::string& name) const { return _pendingTriggers.count(name) != 0; }
 
-bool AnimationController::ConsumeTrigger(const std::string& name) { return _pendingTriggers.erase(name) != 0; }
+bool AnimationController::ConsumeTrigger(const std::string& name) {
+    ++_changes;
+    return _pendingTriggers.erase(name) != 0;
+}
 
 void AnimationController::SetBool(const std::string& name, bool value) {
+    ++_changes;
     _bools[name] = value;
     _history.push_back({AnimationEvent::Kind::Bool, name, value ? 1.0f : 0.0f});
 }
 
 void AnimationController::SetInteger(const std::string& name, int value) {
+    ++_changes;
     _ints[name] = value;
     _history.push_back({AnimationEvent::Kind::Integer, name, float(value)});
 }
 
 void AnimationController::SetFloat(const std::string& name, float value) {
+    ++_changes;
     _floats[name] = value;
     _history.push_back({AnimationEvent::Kind::Float, name, value});
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,10 @@ public:
     int GetInteger(const std::string& name) const;    // 0 when never set
     float GetFloat(const std::string& name) const;    // 0 when never set
 
+    // Counts the changes to triggers and parameters: while it stands still, the transitions
+    // that the state machine may take cannot have changed either.
+    uint64_t changes() const { return _changes; }
+
     const std::vector<AnimationEvent>& history() const { return _history; }
     // How many times the trigger was set since the history was last cleared.
     int TriggerCount(const std::string& name) const;
@@ -63,6 +68,7 @@ private:
     std::vector<AnimationEvent> _history;
     std::string _currentState;
     float _stateTime = 0;
+    uint64_t _changes = 0;
 };
 
 } // namespace engine

@@ -157,4 +157,15 @@ int AudioSystem::playingCount() const {
     return n;
 }
 
+bool AudioSystem::IsSounding(const engine::AudioSource& source) const {
+    if (!_context) return false;
+    for (const auto& v : _voices) {
+        if (v.source.Get() != &source) continue;
+        ALint state = 0;
+        alGetSourcei(v.alSource, AL_SOURCE_STATE, &state);
+        return state == AL_PLAYING;
+    }
+    return false;
+}
+
 } // namespace render

@@ -35,6 +35,8 @@ public:
     bool hasDevice() const { return _context != nullptr; }
     // Sources sounding now, for tests.
     int playingCount() const;
+    // Whether this source's clip is sounding now, for tests.
+    bool IsSounding(const engine::AudioSource& source) const;
 
 private:
     struct Voice {

@@ -130,6 +130,39 @@ if as_user true; then
   [ "$out" = 25 ] || fail "a read-only store gives '$out' for Diamonds, not 25"
 fi
 
+# A store of an old layout (a key may repeat) keeps its values and takes writes; one that
+# cannot be written (a read-only mount) is read, and a command that could not keep progress
+# says so once and fails.
+mkdir -p "$data/old" "$data/ro-mount"
+python3 -c '
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE prefs (key TEXT, kind INTEGER, value)")
+db.executemany("INSERT INTO prefs VALUES (?, ?, ?)", [("Diamonds", 0, 5), ("Diamonds", 0, 40), ("Match", 0, 2)])
+db.commit()' "$data/old/prefs.sqlite"
+timeout -s KILL 60 "$tennis" --data-dir "$data/old" sim --matches 1 >/dev/null 2>"$data/stderr" ||
+  fail "sim on an old store failed: $(head -c 300 "$data/stderr")"
+[ "$("$tennis" --data-dir "$data/old" prefs get Diamonds)" -ge 40 ] &&
+  "$tennis" --data-dir "$data/old" prefs get "Tournament Match Number" >/dev/null 2>&1 ||
+  fail "an old store lost its values or the match's: $("$tennis" --data-dir "$data/old" prefs list 2>&1 | head -c 300)"
+"$tennis" --data-dir "$data/ro-mount" prefs set Diamonds 25 || fail "prefs set failed"
+ns=(unshare -m)
+[ "$(id -u)" = 0 ] || ns=(unshare -rm)
+if "${ns[@]}" true 2>/dev/null; then
+  on_ro() { "${ns[@]}" sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' _ "$data/ro-mount" "$tennis" --data-dir "$data/ro-mount" "$@"; }
+  out=$(on_ro prefs list 2>"$data/stderr") || fail "prefs list on a read-only mount failed: $(cat "$data/stderr")"
+  [ "$out" = "Diamonds (int) = 25" ] || fail "prefs list on a read-only mount shows '$out'"
+  on_ro prefs set Diamonds 30 >/dev/null 2>"$data/stderr"; rc=$?
+  [ "$rc" = 1 ] && [ "$(wc -l <"$data/stderr")" = 1 ] || fail "prefs set on a read-only mount exited $rc with: $(cat "$data/stderr")"
+  on_ro sim --matches 1 >/dev/null 2>"$data/stderr"; rc=$?
+  [ "$rc" = 1 ] && grep -q "progress was not kept" "$data/stderr" || fail "sim on a read-only mount exited $rc with: $(cat "$data/stderr")"
+  on_ro play --headless --seconds 0.3 >/dev/null 2>"$data/stderr"; rc=$?
+  [ "$rc" = 0 ] && [ "$(grep -c "progress will not be kept" "$data/stderr")" = 1 ] ||
+    fail "play on a read-only mount exited $rc and does not say once that progress is not kept"
+else
+  echo "no mount namespace here: the read-only mount rows are left out"
+fi
+
 # What must not be refused.
 out=$("$tennis" --data-dir "$data/home" crypt decode "never encoded" 2>/dev/null); rc=$?
 [ "$rc" = 0 ] && [ "$out" = "never encoded" ] || fail "crypt decode of a plain text exited $rc with '$out'"
@@ -220,6 +253,7 @@ PY
 # escaped in every text output and log line: none reaches the terminal, none forges a line.
 mkdir -p "$data/esc-records/sdk"
 { printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\22\0\377\3\12\033[2J\007Track\0\377\57\0'; } >"$data/esc.mid"
+cp "$data/esc.mid" "$data/$(printf 'name\033[2J').mid"
 printf '%s\n' '{"call": "logEvent", "name": "shot\u001b[2J", "values": {"side\u0007": "left\u001b]0;x\u0007"}}' \
   '{"call": "setUserProperty", "name": "tier\u001b[2J", "value": "gold\u0007"}' >"$data/esc-records/sdk/analytics.jsonl"
 while IFS='|' read -r place folder line read_from; do
@@ -238,6 +272,7 @@ while IFS='|' read -r place folder line read_from; do
 done <<'TABLE'
 # place|data folder|command line|what is read (stdout or log)
 midi dump|esc-home|midi dump "$data/esc.mid"|stdout
+notes, the file's name|esc-home|notes "$data/$(printf 'name\033[2J').mid" --difficulty Easy|stdout
 analytics|esc-records|analytics|stdout
 console reply|esc-home|console "$(printf 'nosuch\033[2J')"|stdout
 log file|esc-console|console "$(printf 'nosuch\n[Error] forged\033[2J')"|log

@@ -53,6 +53,9 @@ TEST(Player, ServeBySwipeWithTheBarLevelChoosingTheStroke) {
         EXPECT_NEAR(ServeSpeedAlongAim(*match.ball()), p.force * (0.8f + 0.3f * c.fill), 0.05f);
         EXPECT_EQ(PlayerPrefs::GetInt(GameKeys::Diamonds), c.diamonds);
         EXPECT_EQ(match.Anim("Canvas/Diamond Effect").TriggerCount("Play"), c.diamonds);
+        // The top praise comes with the diamond and never without it.
+        const std::string& praise = match.Find("Canvas/Encouraging Text")->GetComponent<engine::Text>()->text;
+        EXPECT_EQ(praise == "Perfect!" || praise == "Amazing!", c.diamonds == 1) << praise;
     }
 }
 
@@ -295,8 +298,9 @@ TEST(Player, ServeQualityTextByBand) {
         float value;
         int band;  // -1: nothing shown
     };
-    // Scene bands start above 0.3, 0.6 and 0.9.
-    const Case cases[] = {{0.2f, -1}, {0.3f, -1}, {0.31f, 0}, {0.5f, 0}, {0.6f, 0}, {0.61f, 1}, {0.95f, 2}, {1.0f, 2}};
+    // Scene bands start above 0.3, 0.6 and 0.95 (the diamond's level).
+    const Case cases[] = {{0.2f, -1}, {0.3f, -1},  {0.31f, 0}, {0.5f, 0}, {0.6f, 0},
+                          {0.61f, 1}, {0.95f, 1}, {0.951f, 2}, {1.0f, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         MatchFixture match;

@@ -10,6 +10,8 @@ lose      a point lost: two falling notes
 matchpoint  the match-point banner: a short fanfare
 fire      the ball catching fire: a rising whoosh
 crowd     the crowd's murmur, looped under the match
+cheer     the crowd cheering a point won: a swell of voices and clapping
+groan     the crowd despairing at a point lost: voices sinking into an "ohh"
 music     the background tune, looped
 """
 import math
@@ -138,6 +140,50 @@ def crowd(rng):
     return normalise(body, 0.35)
 
 
+def claps(rng, seconds, per_second):
+    out = [0.0] * int(seconds * RATE)
+    for _ in range(int(per_second * seconds)):
+        start = rng.randrange(len(out))
+        burst = lowpass(noise(0.03, rng), 0.6)
+        for i, x in enumerate(burst):
+            if start + i < len(out):
+                out[start + i] += x * envelope(i / RATE, 0.001, 120)
+    return out
+
+
+def swell(samples, rise, fall):
+    n = len(samples)
+    for i in range(n):
+        t = i / n
+        samples[i] *= min(1.0, t / rise) * min(1.0, (1 - t) / fall)
+    return samples
+
+
+def cheer(rng):
+    # Excited voices over a patter of hands, rising fast and dying away.
+    voices = crowd_voices(rng, 1.8, 1.0)
+    hands = claps(rng, 1.8, 90)
+    return normalise(swell(mix(voices, [0.8 * x for x in hands]), 0.12, 0.5), 0.6)
+
+
+def groan(rng):
+    # Many voices on a falling "ohh", with a breath of hiss beneath.
+    seconds = 1.4
+    out = [0.0] * int(seconds * RATE)
+    for _ in range(28):
+        f0 = rng.uniform(150, 320)
+        start = rng.randrange(int(0.15 * RATE))
+        length = int(rng.uniform(0.8, 1.2) * RATE)
+        phase = 0.0
+        for i in range(min(length, len(out) - start)):
+            t = i / length
+            phase += 2 * math.pi * f0 * (1 - 0.35 * t) / RATE
+            env = math.sin(math.pi * t) ** 0.8
+            out[start + i] += env * 0.2 * (math.sin(phase) + 0.3 * math.sin(2 * phase))
+    hiss = lowpass(noise(seconds, rng), 0.05)
+    return normalise(swell(mix(out, [0.5 * x for x in hiss]), 0.1, 0.4), 0.55)
+
+
 def music(rng):
     # Four bars of a bright loop at 120 beats per minute: bass, chords and a little tune.
     beat = 0.5
@@ -165,7 +211,7 @@ def music(rng):
 
 
 SOUNDS = {"hit": hit, "bounce": bounce, "point": point, "lose": lose, "matchpoint": matchpoint, "fire": fire,
-          "crowd": crowd, "music": music}
+          "crowd": crowd, "cheer": cheer, "groan": groan, "music": music}
 
 
 def write(path, samples):
