@@ -293,7 +293,7 @@ void Notes(const NotesOptions& o, AppContext& ctx) {
         Print({{"bpm", generator.BPM}, {"mpqn", generator.MPQN}, {"notes", std::move(list)}});
         return;
     }
-    std::printf("%s: %zu %s notes at %u bpm\n", o.file.c_str(), notes.size(), o.difficulty.c_str(), generator.BPM);
+    std::printf("%s: %zu %s notes at %u bpm\n", engine::Printable(o.file).c_str(), notes.size(), o.difficulty.c_str(), generator.BPM);
     std::printf("order  note  lane  time(s)    duration(s)  type\n");
     for (const auto& n : notes)
         std::printf("%5d  %4d  %4d  %9.4f  %11.4f  %s\n", n.noteOrder, n.nodeID, n.stringIndex, n.timeAppear,
@@ -389,7 +389,7 @@ void AddContentCommands(CLI::App& app, AppContext& ctx) {
 
     auto bench = std::make_shared<BenchOptions>();
     auto* benchCmd = midi->add_subcommand("bench", "Measure reading, and reading with note generation, in MB/s");
-    benchCmd->add_option("FILE", bench->files, "MIDI files")->required();
+    AddOperandList(benchCmd, "FILE", bench->files, "MIDI files");
     benchCmd->add_option("--repeat", bench->repeat, "How often each file is read")->default_val(20)->check(FiniteRange(1, 1e6));
     benchCmd->add_flag("--json", bench->asJson, "Print one JSON document");
     benchCmd->callback([bench, &ctx] { Bench(*bench, ctx); });

@@ -1,9 +1,13 @@
 #include "meta/MetaTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "meta/AffordMark.h"
+#include "meta/BackButton.h"
 #include "meta/BackgroundMusic.h"
+#include "meta/ChosenLevel.h"
 #include "meta/Cup.h"
 #include "meta/DailyReward.h"
 #include "meta/DanceScene.h"
+#include "meta/DiamondBalance.h"
 #include "meta/InstagramButton.h"
 #include "meta/LevelButton.h"
 #include "meta/LevelSelectMenu.h"
@@ -11,6 +15,8 @@
 #include "meta/MobileNotificationIOS.h"
 #include "meta/ModifyOutfit.h"
 #include "meta/PlayerShop.h"
+#include "meta/ShopAnswer.h"
+#include "meta/ShopPriceTag.h"
 #include "meta/TimeManager.h"
 #include "meta/TourNamentAtive.h"
 #include "meta/UImanager.h"
@@ -31,4 +37,11 @@ void RegisterMetaTypes() {
     r.Add<TimeManager>();
     r.Add<DailyReward>();
     r.Add<MobileNotificationIOS>();
+    // Presentation of the screens: the balance, the chosen level, the shop's answers.
+    r.Add<DiamondBalance>();
+    r.Add<AffordMark>();
+    r.Add<ChosenLevel>();
+    r.Add<BackButton>();
+    r.Add<ShopPriceTag>();
+    r.Add<ShopAnswer>();
 }

@@ -120,6 +120,20 @@ ImFont* CanvasDrawer::FontFor(float pixels) {
     return fonts[2] ? fonts[2] : ImGui::GetIO().Fonts->Fonts[0];
 }
 
+CanvasDrawer::Lettering CanvasDrawer::Letter(const engine::Text& text, float viewScale) {
+    glm::vec3 scale = text.transform().lossyScale();
+    float px = float(text.fontSize) * std::fabs(scale.y) * viewScale;
+    ImFont* font = FontFor(px);
+    ImVec2 extent = font->CalcTextSizeA(px, FLT_MAX, 0, text.text.c_str());
+    // Text too wide for its box shrinks to fit, as a phone label would.
+    float box = text.size.x * std::fabs(scale.x) * viewScale;
+    if (extent.x > box && box > 0) {
+        px *= box / extent.x;
+        extent = font->CalcTextSizeA(px, FLT_MAX, 0, text.text.c_str());
+    }
+    return {px, {extent.x, extent.y}};
+}
+
 float CanvasDrawer::Layout(const Viewport& vp, TextureCache& textures, bool foldVeils) {
     ImDrawList& list = _list;
     list._ResetForNewFrame();
@@ -158,15 +172,10 @@ float CanvasDrawer::Layout(const Viewport& vp, TextureCache& textures, bool fold
 
         if (auto* text = dynamic_cast<engine::Text*>(g)) {
             if (text->text.empty()) continue;
-            float px = float(text->fontSize) * std::fabs(scale.y) * vp.scale;
+            Lettering letters = Letter(*text, vp.scale);
+            float px = letters.pixels;
             ImFont* font = FontFor(px);
-            ImVec2 extent = font->CalcTextSizeA(px, FLT_MAX, 0, text->text.c_str());
-            // Text too wide for its box shrinks to fit, as a phone label would.
-            float box = bottomRight.x - topLeft.x;
-            if (extent.x > box && box > 0) {
-                px *= box / extent.x;
-                extent = font->CalcTextSizeA(px, FLT_MAX, 0, text->text.c_str());
-            }
+            ImVec2 extent(letters.extent.x, letters.extent.y);
             glm::vec2 mid = (topLeft + bottomRight) * 0.5f;
             ImVec2 at(mid.x - extent.x * 0.5f, mid.y - extent.y * 0.5f);
             list.PushTextureID(font->ContainerAtlas->TexID);

@@ -4,6 +4,10 @@
 #include <glm/glm.hpp>
 #include <imgui.h>
 
+namespace engine {
+class Text;
+}
+
 namespace render {
 
 // Where the game's frame lies in the window: the reference screen scaled by `scale`, its
@@ -31,6 +35,14 @@ public:
     static void LoadFonts();
     // The baked font nearest above `pixels`, which then draws sharp at that size.
     static ImFont* FontFor(float pixels);
+
+    // How a label is drawn, in window pixels: the height of its letters (its font size, shrunk
+    // when the text is too wide for its box) and the extent of the text. Needs the fonts loaded.
+    struct Lettering {
+        float pixels = 0;
+        glm::vec2 extent{0};
+    };
+    static Lettering Letter(const engine::Text& text, float viewScale);
 
     // Lays out this frame's interface, within an open ImGui frame. With `foldVeils`, a plain
     // black veil over the whole frame is not blended but folded into what lies under it (see the

@@ -40,7 +40,12 @@ struct AnimationPlayback {
     float fade = 0, fadeElapsed = 0;
     std::vector<AnimatedBinding> bindings;
     std::map<std::pair<std::string, AnimatedProperty>, int> bindingOf;
-    std::map<const AnimationClip*, std::vector<int>> clipBindings;  // per track of each clip played
+    struct ClipBindings {
+        std::vector<int> index;  // per track
+        bool posesOnly = true;   // every track moves a model
+    };
+    std::map<const AnimationClip*, ClipBindings> clipBindings;  // of each clip played
+    int interfaceBindings = 0;  // bindings that are not model poses
     std::vector<glm::vec4> current, before;  // per binding, this frame
     std::vector<char> inCurrent, inBefore;
     // The state and the controller's change count when no transition held last: until either
@@ -101,6 +106,7 @@ int Bind(AnimationPlayback& p, AnimationController& controller, const AnimationT
         }
         b.pose = b.transform && IsModelPart(*t);
     }
+    if (!b.pose) ++p.interfaceBindings;
     p.bindings.push_back(b);
     p.current.push_back(glm::vec4(0));
     p.before.push_back(glm::vec4(0));
@@ -127,11 +133,17 @@ void SamplePose(AnimationPlayback& p, AnimationController& controller, int state
     const AnimationClip* clip = p.machine->states[state].clip.get();
     if (!clip) return;
     auto [it, fresh] = p.clipBindings.try_emplace(clip);
+    AnimationPlayback::ClipBindings& bound = it->second;
     if (fresh)
-        for (const auto& track : clip->tracks) it->second.push_back(Bind(p, controller, track));
+        for (const auto& track : clip->tracks) {
+            int i = Bind(p, controller, track);
+            bound.index.push_back(i);
+            bound.posesOnly = bound.posesOnly && p.bindings[size_t(i)].pose;
+        }
+    if (!poses && bound.posesOnly) return;
     float t = clip->LocalTime(elapsed);
     for (size_t k = 0; k < clip->tracks.size(); ++k) {
-        int i = it->second[k];
+        int i = bound.index[k];
         if (!poses && p.bindings[i].pose) continue;
         values[i] = Resolve(p.bindings[i], clip->tracks[k].Sample(t));
         touched[i] = 1;
@@ -245,6 +257,7 @@ void AnimationSystem::Advance(AnimationController& controller, float dt) {
 
     SamplePose(p, controller, p.state, p.elapsed, _poses, p.current, p.inCurrent);
     if (p.previous >= 0) SamplePose(p, controller, p.previous, p.previousElapsed, _poses, p.before, p.inBefore);
+    if (!_poses && p.interfaceBindings == 0) return;  // a model's moves only: nothing to write
     float w = p.previous >= 0 && p.fade > 0 ? std::min(1.0f, p.fadeElapsed / p.fade) : 1.0f;
     for (size_t i = 0; i < p.bindings.size(); ++i) {
         const AnimatedBinding& b = p.bindings[i];

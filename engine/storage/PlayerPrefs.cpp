@@ -19,34 +19,52 @@ PreferenceStore& PlayerPrefs::Store() {
         auto sqlite = std::make_unique<SqlitePreferenceStore>(DefaultPath());
         if (sqlite->ok() && !sqlite->readOnly()) {
             slot = std::move(sqlite);
-            Kept() = true;
+            Reason().clear();
         } else {
             // The game goes on, but the player is told once that nothing will be saved; what a
-            // read-only file holds is still there to play with.
-            auto memory = std::make_unique<MemoryPreferenceStore>();
-            for (auto& [key, value] : sqlite->All()) memory->Set(key, value);
-            Log::Error("progress will not be kept: " +
-                       (sqlite->ok() ? "the preference store " + DefaultPath() + " is read-only" : sqlite->error()));
-            slot = std::move(memory);
-            Kept() = false;
+            // store that cannot be written holds is still there to play with.
+            KeepInMemory(*sqlite, sqlite->error());
         }
     }
     return *slot;
 }
 
-bool PlayerPrefs::IsKept() {
-    Store();
-    return Kept();
+void PlayerPrefs::Write(const std::string& key, const PreferenceStore::Value& value) {
+    PreferenceStore& store = Store();
+    if (store.Set(key, value)) return;
+    // A write that did not reach the disk is not taken for one that did: from here on the game
+    // plays from memory, this value included, and says so once.
+    auto* sqlite = dynamic_cast<SqlitePreferenceStore*>(&store);
+    KeepInMemory(store, sqlite ? sqlite->error() : "write of '" + key + "' failed");
+    Slot()->Set(key, value);
 }
 
-bool& PlayerPrefs::Kept() {
-    static bool kept = true;
-    return kept;
+void PlayerPrefs::KeepInMemory(const PreferenceStore& from, const std::string& why) {
+    auto memory = std::make_unique<MemoryPreferenceStore>();
+    for (auto& [key, value] : from.All()) memory->Set(key, value);
+    Log::Error("progress will not be kept: " + why);
+    Reason() = why.empty() ? "the preference store cannot be used" : why;
+    Slot() = std::move(memory);
+}
+
+bool PlayerPrefs::IsKept() {
+    Store();
+    return Reason().empty();
+}
+
+const std::string& PlayerPrefs::NotKeptReason() {
+    Store();
+    return Reason();
+}
+
+std::string& PlayerPrefs::Reason() {
+    static std::string reason;
+    return reason;
 }
 
 void PlayerPrefs::Use(std::unique_ptr<PreferenceStore> store) {
     Slot() = std::move(store);
-    Kept() = true;
+    Reason().clear();
 }
 
 } // namespace engine

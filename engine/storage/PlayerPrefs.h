@@ -14,9 +14,9 @@ public:
     static std::string GetString(const std::string& key, const std::string& defaultValue = "") {
         return Store().GetString(key, defaultValue);
     }
-    static void SetInt(const std::string& key, int value) { Store().Set(key, value); }
-    static void SetFloat(const std::string& key, float value) { Store().Set(key, value); }
-    static void SetString(const std::string& key, const std::string& value) { Store().Set(key, value); }
+    static void SetInt(const std::string& key, int value) { Write(key, value); }
+    static void SetFloat(const std::string& key, float value) { Write(key, value); }
+    static void SetString(const std::string& key, const std::string& value) { Write(key, value); }
     static bool HasKey(const std::string& key) { return Store().HasKey(key); }
     static void DeleteKey(const std::string& key) { Store().Delete(key); }
     static void DeleteAll() { Store().DeleteAll(); }
@@ -24,16 +24,22 @@ public:
     static void Save() {}
 
     static PreferenceStore& Store();
-    // False when the data folder's store could not be opened for writing and the game runs on
-    // a store in memory: progress will not be kept (the window says so).
+    // False when the data folder's store could not be opened for writing, or a write to it
+    // failed, and the game runs on a store in memory with every value so far: progress will not
+    // be kept (said once in the log, which a command shows or reports).
     static bool IsKept();
+    // Why progress is not kept; empty while it is.
+    static const std::string& NotKeptReason();
     static void Use(std::unique_ptr<PreferenceStore> store);
     // The database file in the data folder.
     static std::string DefaultPath();
 
 private:
+    static void Write(const std::string& key, const PreferenceStore::Value& value);
+    // Goes on in memory with what `from` holds, saying once why.
+    static void KeepInMemory(const PreferenceStore& from, const std::string& why);
     static std::unique_ptr<PreferenceStore>& Slot();
-    static bool& Kept();
+    static std::string& Reason();
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include <chrono>
 #include <sqlite3.h>
+#include <string_view>
 #include <thread>
 
 namespace engine {
@@ -28,8 +29,7 @@ std::string FileUri(const std::string& path) {
 SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) {
     auto fail = [&](const std::string& why) {
         _error = "cannot open the preference store " + path + ": " + why;
-        sqlite3_close(_db);
-        _db = nullptr;
+        Close();
         Log::Error(_error);
     };
     if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
@@ -43,26 +43,27 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) {
     if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK)
         rc = Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
-    if ((rc & 0xff) == SQLITE_READONLY) {
-        // A store this user may not write is still read, its writes refused. Without write access
-        // the journal cannot be shared, so the file is read as it stands.
-        sqlite3_close(_db);
-        _db = nullptr;
-        if (sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &_db,
-                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
-            fail(sqlite3_errmsg(_db));
+    if (rc == SQLITE_OK && sqlite3_db_readonly(_db, "main") == 1) {
+        // SQLite opened the file for reading only, as it does with a file this user may not write.
+        rc = SQLITE_READONLY;
+        _error = "the file cannot be written";
+    }
+    if (rc == SQLITE_OK) rc = MigrateOldLayout(path);
+    if (rc == SQLITE_OK) rc = Prepare();
+    if (rc != SQLITE_OK) {
+        if (!CannotWrite(rc)) {
+            fail(_error);
+            return;
+        }
+        // A store on a read-only mount or a full disk, or one this user may not write, still
+        // holds the player's progress: it is read, and its writes are refused.
+        const std::string why = _error;
+        if (!OpenReadOnly(path)) {
+            fail(why);
             return;
         }
         _readOnly = true;
-    } else if (rc != SQLITE_OK) {
-        fail(_error);
-        return;
-    }
-    if (!_readOnly) {
-        sqlite3_prepare_v2(_db, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                           -1, &_upsert, nullptr);
-        sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr);
+        _error = "the preference store " + path + " cannot be written (" + why + ")";
     }
 
     sqlite3_stmt* all = nullptr;
@@ -73,7 +74,8 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) {
         return;
     }
     int damaged = 0;
-    while (all && sqlite3_step(all) == SQLITE_ROW) {
+    int stepped = SQLITE_ROW;
+    while (all && (stepped = sqlite3_step(all)) == SQLITE_ROW) {
         // A hand-edited or damaged file may hold a row without a key (the table of an old store
         // may lack the constraint); such rows are skipped.
         const unsigned char* k = sqlite3_column_text(all, 0);
@@ -92,16 +94,114 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) {
         }
     }
     sqlite3_finalize(all);
+    if (stepped != SQLITE_DONE) {
+        // A file damaged past its first pages: what was read is not the whole store.
+        _cache.clear();
+        fail(sqlite3_errstr(stepped));
+        return;
+    }
     if (damaged > 0)
         Log::Warning("preference store " + path + ": skipped " + std::to_string(damaged) + " damaged row" +
                      (damaged == 1 ? "" : "s") + " without a key");
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() {
+// The errors of a store that can be read but not written: a read-only mount or file, a full
+// disk, the journal's files that cannot be made beside it.
+bool SqlitePreferenceStore::CannotWrite(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_PERM: return true;
+    default: return false;
+    }
+}
+
+bool SqlitePreferenceStore::OpenReadOnly(const std::string& path) {
+    // First as one more reader beside any writer; where even the journal's shared memory cannot
+    // be made (a full disk), the file as it stands.
+    for (const std::string& uri : {FileUri(path) + "?mode=ro", FileUri(path) + "?immutable=1"}) {
+        Close();
+        if (sqlite3_open_v2(uri.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_exec(_db, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+    }
+    Close();
+    return false;
+}
+
+int SqlitePreferenceStore::Prepare() {
+    for (auto [sql, statement] : {std::pair{"INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                                            &_upsert},
+                                  std::pair{"DELETE FROM prefs WHERE key = ?1", &_delete}}) {
+        int rc = sqlite3_prepare_v2(_db, sql, -1, statement, nullptr);
+        if (rc != SQLITE_OK) {
+            _error = sqlite3_errmsg(_db);
+            return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+
+bool SqlitePreferenceStore::KeyIsUnique() {
+    // A primary key or a unique index on the key column alone, as a write's upsert needs.
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(_db,
+                       "SELECT count(*) FROM pragma_index_list('prefs') AS i WHERE i.\"unique\" = 1 AND "
+                       "(SELECT count(*) FROM pragma_index_info(i.name)) = 1 AND "
+                       "(SELECT lower(name) FROM pragma_index_info(i.name)) = 'key'",
+                       -1, &q, nullptr);
+    bool unique = q && sqlite3_step(q) == SQLITE_ROW && sqlite3_column_int(q, 0) > 0;
+    sqlite3_finalize(q);
+    return unique;
+}
+
+int SqlitePreferenceStore::MigrateOldLayout(const std::string& path) {
+    if (KeyIsUnique()) return SQLITE_OK;
+    // An old store's table lets a key appear more than once, and writes could not replace a
+    // value. Its values move to the current layout in one transaction, the last row of a key
+    // winning, as reading the old table gave; rows without a key have no value to keep.
+    int rc = Exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    if (KeyIsUnique()) return Exec("COMMIT");  // another process moved them first
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(_db, "SELECT count(*) FROM prefs WHERE key IS NULL", -1, &count, nullptr);
+    const int damaged = count && sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : 0;
+    sqlite3_finalize(count);
+    int moved = 0;
+    for (const char* sql :
+         {"CREATE TABLE prefs_current (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+          "INSERT INTO prefs_current(key, kind, value) SELECT key, coalesce(kind, 0), value FROM prefs WHERE rowid IN "
+          "(SELECT max(rowid) FROM prefs WHERE key IS NOT NULL GROUP BY key)",
+          "DROP TABLE prefs", "ALTER TABLE prefs_current RENAME TO prefs", "COMMIT"}) {
+        rc = Exec(sql);
+        if (rc != SQLITE_OK) {
+            const std::string why = _error;
+            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            _error = "moving an old store's values to the current layout failed: " + why;
+            return rc;
+        }
+        if (std::string_view(sql).starts_with("INSERT")) moved = sqlite3_changes(_db);
+    }
+    if (damaged > 0)
+        Log::Warning("preference store " + path + ": skipped " + std::to_string(damaged) + " damaged row" +
+                     (damaged == 1 ? "" : "s") + " without a key");
+    Log::Info("preference store " + path + ": " + std::to_string(moved) + " values of an old layout moved to the current one");
+    return SQLITE_OK;
+}
+
+void SqlitePreferenceStore::Close() {
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);
-    if (_db) sqlite3_close(_db);
+    _upsert = _delete = nullptr;
+    sqlite3_close(_db);
+    _db = nullptr;
 }
+
+SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
 
 int SqlitePreferenceStore::Exec(const char* sql) {
     // Switching a new file's journal mode takes a lock that the busy handler does not wait for;
@@ -132,10 +232,7 @@ std::optional<PreferenceStore::Value> SqlitePreferenceStore::Get(const std::stri
 
 bool SqlitePreferenceStore::Set(const std::string& key, const Value& value) {
     if (!_db) return false;
-    if (_readOnly) {
-        _error = "the preference store is read-only";
-        return false;
-    }
+    if (_readOnly) return false;  // _error says why
     sqlite3_reset(_upsert);
     sqlite3_bind_text(_upsert, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     if (auto* i = std::get_if<int>(&value)) {

@@ -19,9 +19,10 @@ public:
     explicit SqlitePreferenceStore(const std::string& path);
     ~SqlitePreferenceStore() override;
     bool ok() const { return _db != nullptr; }
-    // Opened on a file that this user may not write: reads work, writes fail.
+    // Opened on a file that cannot be written (this user may not, a read-only mount, a full
+    // disk): reads work, writes fail.
     bool readOnly() const { return _readOnly; }
-    // Why the store could not be opened, or why the last write failed.
+    // Why the store could not be opened or written, or why the last write failed.
     const std::string& error() const { return _error; }
 
     std::optional<Value> Get(const std::string& key) const override;
@@ -32,6 +33,12 @@ public:
 
 private:
     int Exec(const char* sql);  // an SQLite result code; _error says why on failure
+    static bool CannotWrite(int rc);
+    bool OpenReadOnly(const std::string& path);
+    int Prepare();
+    bool KeyIsUnique();
+    int MigrateOldLayout(const std::string& path);
+    void Close();
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;

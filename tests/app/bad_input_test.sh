@@ -19,6 +19,8 @@ printf '{"appsflyer_dev_key": [' > "$data/bad.json"
 echo '[1, 2]' > "$data/array.json"
 echo 'not a folder' > "$data/afile"
 head -c 4096 /dev/urandom > "$data/corrupt/prefs.sqlite"
+mkfifo "$data/fifo"  # a reader that opened it would wait for a writer forever
+long_path="$data/$(printf '%0250d/' $(seq 17))"  # over 4,096 characters
 
 # refused WANT_RC ARGS...: the call exits WANT_RC with one line on standard error. Without a
 # --data-dir of its own it gets a scratch one, never the user's.
@@ -99,7 +101,76 @@ done <<'TABLE'
 1|crypt decrypt-checksum --key k 'not base64!'
 2|crypt encrypt 'no key'
 2|prefs frobnicate
+# what is not a regular file: a FIFO holds its reader, so it is refused before it is opened
+1|midi dump "$data/fifo"
+1|midi bench "$data/fifo"
+1|notes "$data/fifo" --difficulty Easy
+1|content decrypt "$data/fifo" "$data/out.mid"
+1|--build-settings "$data/fifo" sim --matches 1
+# a data folder that cannot be used: a file, a path under a file, one where nothing can be
+# written, a path too long
+1|--data-dir /etc/passwd sim --matches 1
+1|--data-dir "$data/afile/under" sim --matches 1
+1|--data-dir /proc sim --matches 1
+1|--data-dir "$long_path" sim --matches 1
+1|--data-dir /etc/passwd console help
+1|--data-dir "$data/afile/under" console help
+1|--data-dir /proc console help
+1|--data-dir "$long_path" console help
+1|--data-dir /etc/passwd analytics
+1|--data-dir "$data/afile/under" analytics
+1|--data-dir /proc analytics
+1|--data-dir "$long_path" analytics --json
+# the global options: a value is required, and a document must go to a command that reads it
+2|--data-dir
+2|--data-dir ''
+2|--build-settings
+2|--build-settings '' sim --matches 1
+2|--build-settings "$data/array.json" prefs list
+2|--build-settings "$data/array.json" analytics
+2|--build-settings "$data/array.json" midi dump "$sample"
+# a destination that cannot be written is said before the work
+1|balance --out "$data/dir" --careers 1 --matches 1 --skills 1 --levels 0
+1|balance --out "$data/no/such/folder/report.html" --careers 1 --matches 1 --skills 1 --levels 0
+# floats the store cannot keep, said as they are
+1|prefs set ratio 1e-50 --type float
+1|prefs set ratio -inf --type float
 TABLE
+
+# An output path that cannot be written fails at once, not after the frames (100,000 frames
+# would outlast the watchdog).
+SDL_VIDEODRIVER=offscreen refused 1 screenshot --scene Match --out /nonexistent/x.png --frames 100000
+grep -q "/nonexistent" "$data/stderr" || fail "screenshot to /nonexistent does not name it: $(cat "$data/stderr")"
+
+# The messages say what is true of a value: an underflow is no infinity, and a value that
+# begins with "-" is a value.
+"$tennis" --data-dir "$data/home" prefs set ratio 1e-50 --type float 2>"$data/stderr"
+grep -q "too close to 0" "$data/stderr" || fail "1e-50 is not said to be too close to 0: $(cat "$data/stderr")"
+"$tennis" --data-dir "$data/home" prefs set ratio -inf --type float 2>"$data/stderr"
+grep -q "'-inf' is not a finite number" "$data/stderr" || fail "-inf is not read as the value: $(cat "$data/stderr")"
+for value in -inf -x --x '[a,b]' '[[x]]' '{}' '%%'; do
+  "$tennis" --data-dir "$data/dashes" prefs set key "$value" --type string 2>"$data/stderr" ||
+    fail "prefs set key '$value' --type string: $(cat "$data/stderr")"
+  out=$("$tennis" --data-dir "$data/dashes" prefs get key 2>&1)
+  [ "$out" = "$value" ] || fail "prefs set key '$value' stored '$out'"
+done
+
+# Operands reach the command as typed: a console line wholly in brackets is the same line as
+# with a blank after it, and a nesting that once overflowed the parser's stack (1 MiB, as in a
+# release build's thread) is one more line.
+for line in '[checkquality]' '[checkquality] '; do
+  out=$(timeout -s KILL 60 "$tennis" --data-dir "$data/home" console "$line" 2>"$data/stderr"); rc=$?
+  [ "$rc" = 1 ] && [ "$out" = 'ERROR: Unknown command "Fantastic (5)"' ] ||
+    fail "console '$line' exited $rc with '$out' ($(cat "$data/stderr"))"
+done
+deep_list="$(printf '%30000s' '' | tr ' ' '[')$(printf '%30000s' '' | tr ' ' ']')"
+(
+  ulimit -s 1024
+  refused 1 midi bench "$deep_list"
+  out=$(timeout -s KILL 60 "$tennis" --data-dir "$data/home" console "$deep_list" checkquality 2>/dev/null); rc=$?
+  [ "$rc" = 1 ] && [ "$(echo "$out" | tail -1)" = "Fantastic (5)" ] || fail "console with a nested list exited $rc"
+  [ "$failures" = 0 ]
+) || failures=$((failures + 1))
 
 # What runs as another user: a file that cannot be read, a folder and a store that cannot be
 # written. As root, permissions do not hold, so these run as nobody where that is possible.
@@ -128,6 +199,42 @@ if as_user true; then
   out=$(as_user "$tennis" --data-dir "$data/ro" prefs get Diamonds 2>"$data/stderr") ||
     fail "a read-only store cannot be read: $(cat "$data/stderr")"
   [ "$out" = 25 ] || fail "a read-only store gives '$out' for Diamonds, not 25"
+fi
+
+# A store of an old layout (a key may repeat) keeps its values and takes writes; one that
+# cannot be written (a read-only mount) is read, and a command that could not keep progress
+# says so once and fails.
+mkdir -p "$data/old" "$data/ro-mount"
+python3 -c '
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE prefs (key TEXT, kind INTEGER, value)")
+db.executemany("INSERT INTO prefs VALUES (?, ?, ?)", [("Diamonds", 0, 5), ("Diamonds", 0, 40), ("Match", 0, 2)])
+db.commit()' "$data/old/prefs.sqlite"
+timeout -s KILL 60 "$tennis" --data-dir "$data/old" sim --matches 1 >/dev/null 2>"$data/stderr" ||
+  fail "sim on an old store failed: $(head -c 300 "$data/stderr")"
+[ "$("$tennis" --data-dir "$data/old" prefs get Diamonds)" -ge 40 ] &&
+  "$tennis" --data-dir "$data/old" prefs get "Tournament Match Number" >/dev/null 2>&1 ||
+  fail "an old store lost its values or the match's: $("$tennis" --data-dir "$data/old" prefs list 2>&1 | head -c 300)"
+"$tennis" --data-dir "$data/ro-mount" prefs set Diamonds 25 || fail "prefs set failed"
+ns=(unshare -m)
+[ "$(id -u)" = 0 ] || ns=(unshare -rm)
+if "${ns[@]}" true 2>/dev/null; then
+  on_ro() { "${ns[@]}" sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' _ "$data/ro-mount" "$tennis" --data-dir "$data/ro-mount" "$@"; }
+  out=$(on_ro prefs list 2>"$data/stderr") || fail "prefs list on a read-only mount failed: $(cat "$data/stderr")"
+  [ "$out" = "Diamonds (int) = 25" ] || fail "prefs list on a read-only mount shows '$out'"
+  on_ro prefs set Diamonds 30 >/dev/null 2>"$data/stderr"; rc=$?
+  [ "$rc" = 1 ] && [ "$(wc -l <"$data/stderr")" = 1 ] || fail "prefs set on a read-only mount exited $rc with: $(cat "$data/stderr")"
+  on_ro sim --matches 1 >/dev/null 2>"$data/stderr"; rc=$?
+  # sim refuses a folder it cannot write in before it plays, or says after that nothing was kept.
+  [ "$rc" = 1 ] && [ "$(wc -l <"$data/stderr")" = 1 ] &&
+    grep -Eq "progress was not kept|cannot be used as the data folder" "$data/stderr" ||
+    fail "sim on a read-only mount exited $rc with: $(cat "$data/stderr")"
+  on_ro play --headless --seconds 0.3 >/dev/null 2>"$data/stderr"; rc=$?
+  [ "$rc" = 0 ] && [ "$(grep -c "progress will not be kept" "$data/stderr")" = 1 ] ||
+    fail "play on a read-only mount exited $rc and does not say once that progress is not kept"
+else
+  echo "no mount namespace here: the read-only mount rows are left out"
 fi
 
 # What must not be refused.
@@ -220,6 +327,7 @@ PY
 # escaped in every text output and log line: none reaches the terminal, none forges a line.
 mkdir -p "$data/esc-records/sdk"
 { printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\22\0\377\3\12\033[2J\007Track\0\377\57\0'; } >"$data/esc.mid"
+cp "$data/esc.mid" "$data/$(printf 'name\033[2J').mid"
 printf '%s\n' '{"call": "logEvent", "name": "shot\u001b[2J", "values": {"side\u0007": "left\u001b]0;x\u0007"}}' \
   '{"call": "setUserProperty", "name": "tier\u001b[2J", "value": "gold\u0007"}' >"$data/esc-records/sdk/analytics.jsonl"
 while IFS='|' read -r place folder line read_from; do
@@ -238,6 +346,7 @@ while IFS='|' read -r place folder line read_from; do
 done <<'TABLE'
 # place|data folder|command line|what is read (stdout or log)
 midi dump|esc-home|midi dump "$data/esc.mid"|stdout
+notes, the file's name|esc-home|notes "$data/$(printf 'name\033[2J').mid" --difficulty Easy|stdout
 analytics|esc-records|analytics|stdout
 console reply|esc-home|console "$(printf 'nosuch\033[2J')"|stdout
 log file|esc-console|console "$(printf 'nosuch\n[Error] forged\033[2J')"|log

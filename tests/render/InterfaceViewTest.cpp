@@ -221,7 +221,9 @@ TEST(InterfaceView, AVeilOverTheFrameDimsWhatLiesBeneathItAndNothingDrawnAfterIt
                     glm::vec3 expected = s.beneath ? before * (1 - a) + v * a : before;
                     for (int i = 0; i < 3; ++i) EXPECT_NEAR(after[i], expected[i], 0.02f) << "channel " << i;
                 }
-                if (camera) EXPECT_GT(pixels::Median(*clear, f.ToPixel({270, 480}), 4).g, 0.97f) << "the cube is not lit to white";
+                if (camera) {
+                    EXPECT_GT(pixels::Median(*clear, f.ToPixel({270, 480}), 4).g, 0.97f) << "the cube is not lit to white";
+                }
                 if (size.x > 540) {
                     // The bars beside the frame lie outside the veil.
                     glm::ivec2 bar(size.x / 20, size.y / 2);

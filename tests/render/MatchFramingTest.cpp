@@ -138,16 +138,16 @@ struct Watched {
     std::string firstFaults;
 };
 
-// Plays a whole match with the bot and looks, every few frames of a serve or a rally, at where
-// the two figures and the ball are drawn.
-Watched PlayAndWatch(int width, int height, uint64_t seed) {
+// Plays a whole match (or bonus game) with the bot and looks, every few frames of a serve or a
+// rally, at where the two figures and the ball are drawn.
+Watched PlayAndWatch(const std::string& scene, int width, int height, uint64_t seed) {
     Watched run;
     WatchedMatch f(width, height, seed);
     if (!f.error.empty()) {
         run.noView = f.error;
         return run;
     }
-    auto loaded = f.harness.Load("Match");
+    auto loaded = f.harness.Load(scene);
     EXPECT_TRUE(loaded) << loaded.error();
     engine::Ref<GameManager> director(engine::FindObjectOfType<GameManager>());
     engine::Entity* player = f.harness.runtime.FindEntity("Player/Character");
@@ -194,7 +194,7 @@ Watched PlayAndWatch(int width, int height, uint64_t seed) {
             run.firstFaults += when + std::string(phase) + ": " + what + " at " + box.Text() + " " + fault + "\n";
         }
     }
-    EXPECT_TRUE(f.ended) << "the match did not end";
+    EXPECT_TRUE(f.ended) << "the game did not end";
     run.points = director ? director->playerPoints + director->opponentPoints : 0;
     return run;
 }
@@ -203,18 +203,29 @@ Watched PlayAndWatch(int width, int height, uint64_t seed) {
 
 TEST(MatchFraming, BothFiguresAndTheBallStayInThePictureAndClearOfTheInterface) {
     // The game's own shape, a wide window (bars beside the frame) and a tall one (bars above
-    // and below), each with a match of its own.
+    // and below), each with a match of its own; and the bonus game, which shares the camera.
     struct Case {
+        const char* scene;
         glm::ivec2 size;
         uint64_t seed;
+        int points;  // at least, for the game to have been judged; a bonus game's one serve
+                     // is made from the start screen, so it has rallies only
     };
-    for (Case c : {Case{{540, 960}, 1}, Case{{1000, 700}, 2}, Case{{500, 1100}, 3}}) {
-        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
-        Watched run = PlayAndWatch(c.size.x, c.size.y, c.seed);
+    const Case cases[] = {
+        {"Match", {540, 960}, 1, 8},
+        {"Match", {1000, 700}, 2, 8},
+        {"Match", {500, 1100}, 3, 8},
+        {"Bonus", {540, 960}, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+        Watched run = PlayAndWatch(c.scene, c.size.x, c.size.y, c.seed);
         if (!run.noView.empty()) GTEST_SKIP() << "no offscreen window here: " << run.noView;
-        EXPECT_GE(run.points, 8) << "the match was too short to judge";
-        EXPECT_GT(run.playerServe, 0);
-        EXPECT_GT(run.opponentServe, 0);
+        EXPECT_GE(run.points, c.points) << "the match was too short to judge";
+        if (c.points > 0) {
+            EXPECT_GT(run.playerServe, 0);
+            EXPECT_GT(run.opponentServe, 0);
+        }
         EXPECT_GT(run.rally, 0);
         EXPECT_EQ(run.faults, 0) << run.faults << " of " << run.looks << " looks found a fault; the first:\n"
                                  << run.firstFaults;

@@ -99,7 +99,7 @@ TEST(ProgressionView, TheDailyRewardButtonShowsWholeInItsColour) {
     Area area = AreaOf(f, reward);
     EXPECT_LT(ShareCovered(f, "Canvas/Start Panel", area), 0.01f) << "something draws over the reward";
     auto picture = f.Picture();
-    glm::vec3 teal(0x2A / 255.0f, 0x9D / 255.0f, 0x8F / 255.0f);
+    glm::vec3 teal(0x1F / 255.0f, 0x7A / 255.0f, 0x6F / 255.0f);
     // The button's colour fills it around its caption and progress line.
     EXPECT_GT(pixels::ShareNear(*picture, area.a, area.b, teal, 0.08f), 0.55f);
     EXPECT_GT(ShareUnlike(*picture, AreaOf(f, reward + "/Caption", 4), teal), 0.08f) << "no caption";
