@@ -10,7 +10,11 @@ namespace {
 // and dark enough that white, green and yellow texts read on them as they are.
 const ImVec4 kWindowBg(0.07f, 0.08f, 0.10f, 1);
 const ImVec4 kTitleBg(0.13f, 0.16f, 0.22f, 1);
-const ImVec4 kBox(0.11f, 0.13f, 0.17f, 1);
+// A box lightens what lies under it a little, so one drawn again over a scroll view (as the
+// console frames its log) leaves the view and its scroll bar showing; texts are made readable on
+// the brightest that gets, the window with two boxes over it.
+const ImVec4 kBoxVeil(1, 1, 1, 0.035f);
+const ImVec4 kBox(0.14f, 0.15f, 0.17f, 1);
 const ImVec4 kButton(0.16f, 0.19f, 0.25f, 1), kButtonHovered(0.20f, 0.24f, 0.32f, 1), kButtonActive(0.24f, 0.29f, 0.38f, 1);
 const ImVec4 kFrame(0.12f, 0.14f, 0.18f, 1), kFrameActive(0.15f, 0.18f, 0.23f, 1);
 const ImVec4 kBorder(0.42f, 0.47f, 0.56f, 1);
@@ -155,7 +159,7 @@ void ImGuiGuiBackend::Box(engine::Rect rect, const std::string& text, const engi
     ImDrawList* list = _inWindow ? ImGui::GetWindowDrawList() : ImGui::GetForegroundDrawList();
     ImVec2 base = _inWindow ? ImGui::GetWindowPos() : ImVec2(_originX, _originY);
     ImVec2 a(base.x + rect.x * _scale, base.y + rect.y * _scale), b(a.x + rect.width * _scale, a.y + rect.height * _scale);
-    list->AddRectFilled(a, b, ImGui::GetColorU32(kBox), 4);
+    list->AddRectFilled(a, b, ImGui::GetColorU32(kBoxVeil), 4);
     list->AddRect(a, b, ImGui::GetColorU32(ImVec4(kBorder.x, kBorder.y, kBorder.z, 0.5f)), 4);
     if (!text.empty()) list->AddText(ImVec2(a.x + 4, a.y + 4), IM_COL32(255, 255, 255, 255), text.c_str());
 }
@@ -172,13 +176,13 @@ void ImGuiGuiBackend::BeginArea(engine::Rect rect) {
 
 void ImGuiGuiBackend::EndArea() {
     ImGui::EndGroup();
-    if (_areas.empty()) return;
+    if (_areas.empty() || _areas.back().width < 0) return;
     ImGui::PopClipRect();
     _areas.pop_back();
 }
 
 ImVec2 ImGuiGuiBackend::RestOfArea(float minimum) const {
-    if (_areas.empty()) return ImVec2(-1, -1);
+    if (_areas.empty() || _areas.back().width < 0) return ImVec2(-1, -1);
     const engine::Rect& area = _areas.back();
     ImVec2 at = ImGui::GetCursorScreenPos();
     return ImVec2(std::max(area.x + area.width - at.x, minimum), std::max(area.y + area.height - at.y, minimum));
@@ -251,10 +255,12 @@ glm::vec2 ImGuiGuiBackend::BeginScrollView(std::optional<engine::Rect> rect, glm
         now = offset;
     }
     _scrollGiven[id] = now;
+    _areas.push_back({0, 0, -1, -1});  // inside, elements fill the view's own width
     return now;
 }
 
 void ImGuiGuiBackend::EndScrollView() {
+    if (!_areas.empty() && _areas.back().width < 0) _areas.pop_back();
     ImGui::EndChild();
     ImGui::PopID();
 }

@@ -61,13 +61,13 @@ private:
     int Occurrence(const std::string& key);  // how many elements with this key came before in the frame
     void Remember(const std::string& text);  // the last item's place, for WhereIs
     // The room left in the innermost area from the cursor on, at least `minimum` each way;
-    // (-1, -1), the rest of the window, outside any area.
+    // (-1, -1), the rest of the window or scroll view, outside any area or inside a scroll view.
     ImVec2 RestOfArea(float minimum) const;
 
     float _scale = 1, _originX = 0, _originY = 0;
     std::vector<bool> _horizontal;  // open groups
     std::vector<bool> _firstInGroup;
-    std::vector<engine::Rect> _areas;  // open areas, in the window's pixels
+    std::vector<engine::Rect> _areas;  // open areas, in the window's pixels; a negative width for a scroll view
     std::map<std::string, int> _occurrences;
     std::map<int, glm::vec2> _scrollGiven;  // each scroll view's offset as last returned
     bool _inWindow = false;

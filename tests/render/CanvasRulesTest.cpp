@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -325,7 +326,7 @@ void HandOver(RenderFixture& f, bool won) {
 // Every screen and panel a player meets, with the figures each shows off.
 std::vector<Screen> Screens() {
     const std::pair<std::string, int> seen{"SHOW INSTRUCTIONS", 999};
-    return {
+    std::vector<Screen> screens = {
         {"start", "Match", {seen}, [](RenderFixture& f) { f.harness.Step(1.5f); }, {"Player"}},
         {"start with diamonds", "Match", {seen, {GameKeys::Diamonds, 75}}, [](RenderFixture& f) { f.harness.Step(1.5f); },
          {"Player"}},
@@ -333,6 +334,13 @@ std::vector<Screen> Screens() {
          [](RenderFixture& f) {
              f.harness.Step(1);
              Tap(f, "Canvas/Start Panel/Daily Reward");
+             f.harness.Step(0.4f);
+         },
+         {"Player"}},
+        {"start, a swipe too short", "Match", {seen},
+         [](RenderFixture& f) {
+             f.harness.Step(1);
+             TapAt(f, {270, 420});
              f.harness.Step(0.4f);
          },
          {"Player"}},
@@ -388,6 +396,15 @@ std::vector<Screen> Screens() {
          },
          {"Mannequin 5"}},
     };
+    // Every character on sale, each with its own hat and hair under the name.
+    static const char* const characters[] = {"shop, character 1", "shop, character 2", "shop, character 3",
+                                             "shop, character 4", "shop, character 6", "shop, character 7"};
+    for (const char* name : characters) {
+        int n = name[std::strlen(name) - 1] - '0';
+        screens.push_back({name, "Player shop", {{GameKeys::Player, n}}, [](RenderFixture& f) { f.harness.Step(1); },
+                           {"Mannequin " + std::to_string(n)}});
+    }
+    return screens;
 }
 
 } // namespace

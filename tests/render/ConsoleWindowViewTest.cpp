@@ -215,7 +215,10 @@ TEST(ConsoleWindowView, EveryPressOnTheFullWindowIsTheConsolesAndItsButtonsWork)
     RenderFixture f;
     REQUIRE_VIEW(f);
     ConsoleScene s(f);
-    for (int i = 0; i < 45; ++i) engine::Log::Warning("warning " + std::to_string(i));
+    for (int i = 0; i < 45; ++i) {
+        engine::Log::Warning("warning " + std::to_string(i));
+        engine::Log::Info("info " + std::to_string(i));
+    }
     s.console->IsshowGM(true);
     s.Frames(2);
 
@@ -253,6 +256,21 @@ TEST(ConsoleWindowView, EveryPressOnTheFullWindowIsTheConsolesAndItsButtonsWork)
     EXPECT_EQ(s.console->indexPage, 0);
     s.Frames(2);
     EXPECT_EQ(s.console->scrollPosition, glm::vec2(0));
+
+    // The scroll bar at the view's right edge drags it down.
+    glm::vec2 bar(20 + 500 - 6, 140);
+    auto logView = f.Picture();
+    glm::vec3 grab = pixels::Median(*logView, s.GuiPixel(bar), 2), panel = pixels::Median(*logView, s.GuiPixel(bar - glm::vec2(40, 0)), 2);
+    EXPECT_GT(glm::length(grab - panel), 0.15f) << "no scroll bar to be seen";
+    ConsoleScene::Mouse(SDL_MOUSEBUTTONDOWN, s.GuiPixel(bar));
+    s.Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+        ConsoleScene::Mouse(SDL_MOUSEMOTION, s.GuiPixel(bar + glm::vec2(0, 40 * i)));
+        s.Frames(1);
+    }
+    ConsoleScene::Mouse(SDL_MOUSEBUTTONUP, s.GuiPixel(bar + glm::vec2(0, 160)));
+    s.Frames(2);
+    EXPECT_GT(s.console->scrollPosition.y, 50) << "the scroll bar did not scroll the log";
 
     // The toggle, then the command line's button runs the line, then "Close GM".
     s.Click(s.CentreOf("Show Logs Full  "));

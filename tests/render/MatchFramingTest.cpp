@@ -76,6 +76,35 @@ Box Projected(const render::Viewport& view, const engine::Camera& camera, engine
     return box;
 }
 
+// The far baseline in the window: the far edge of the lines painted on the court (the
+// court's second material slot), from one sideline to the other.
+Box FarBaseline(const render::Viewport& view, const engine::Camera& camera, engine::Entity& surface) {
+    Box box;
+    auto* court = surface.GetComponent<engine::Renderer>();
+    render::MeshData data;
+    std::string error;
+    if (!court || !render::MeshData::FromGlb(std::string(TENNIS_ASSET_DIR) + "/models/" + court->mesh + ".glb", data, error) ||
+        data.submeshes.size() < 2) {
+        ADD_FAILURE() << "the court's lines cannot be read: " << error;
+        box.behind = true;
+        return box;
+    }
+    const auto& lines = data.submeshes[1];
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (uint32_t i = lines.first; i < lines.first + lines.count; ++i) {
+        glm::vec3 v = data.vertices[data.indices[i]].position;
+        lo = glm::min(lo, v), hi = glm::max(hi, v);
+    }
+    glm::mat4 model = surface.transform().localToWorld();
+    // The opponent's end lies toward negative z.
+    for (float x : {lo.x, hi.x}) {
+        glm::vec3 s = camera.WorldToScreenPoint(glm::vec3(model * glm::vec4(x, hi.y, lo.z, 1)));
+        if (s.z <= camera.nearClipPlane) box.behind = true;
+        box.Add(view.ToWindow({s.x, s.y}));
+    }
+    return box;
+}
+
 struct Hud {
     std::string name;
     Box box;
@@ -138,23 +167,24 @@ struct Watched {
     std::string firstFaults;
 };
 
-// Plays a whole match with the bot and looks, every few frames of a serve or a rally, at where
-// the two figures and the ball are drawn.
-Watched PlayAndWatch(int width, int height, uint64_t seed) {
+// Plays a whole match (or bonus game) with the bot and looks, every few frames of a serve or a
+// rally, at where the two figures, the ball and the far baseline are drawn.
+Watched PlayAndWatch(const std::string& scene, int width, int height, uint64_t seed) {
     Watched run;
     WatchedMatch f(width, height, seed);
     if (!f.error.empty()) {
         run.noView = f.error;
         return run;
     }
-    auto loaded = f.harness.Load("Match");
+    auto loaded = f.harness.Load(scene);
     EXPECT_TRUE(loaded) << loaded.error();
     engine::Ref<GameManager> director(engine::FindObjectOfType<GameManager>());
     engine::Entity* player = f.harness.runtime.FindEntity("Player/Character");
     engine::Entity* opponent = f.harness.runtime.FindEntity("Opponent/Character");
     engine::Entity* startPanel = f.harness.runtime.FindEntity("Canvas/Start Panel");
-    EXPECT_TRUE(director && player && opponent && startPanel);
-    if (!loaded || !director || !player || !opponent || !startPanel) return run;
+    engine::Entity* surface = f.harness.runtime.FindEntity("Court/Surface");
+    EXPECT_TRUE(director && player && opponent && startPanel && surface);
+    if (!loaded || !director || !player || !opponent || !startPanel || !surface) return run;
     auto* startGraphic = startPanel->GetComponent<engine::Graphic>();
 
     const render::Viewport view = f.view.viewport();
@@ -180,6 +210,7 @@ Watched PlayAndWatch(int width, int height, uint64_t seed) {
         std::vector<std::pair<const char*, Box>> things = {{"the player", Projected(view, *camera, *player)},
                                                             {"the opponent", Projected(view, *camera, *opponent)}};
         if (live) things.push_back({"the ball", Projected(view, *camera, ball->entity())});
+        things.push_back({"the far baseline", FarBaseline(view, *camera, *surface)});
         std::vector<Hud> hud = DrawnInterface(view, frame);
         for (auto& [what, box] : things) {
             ++run.looks;
@@ -194,27 +225,38 @@ Watched PlayAndWatch(int width, int height, uint64_t seed) {
             run.firstFaults += when + std::string(phase) + ": " + what + " at " + box.Text() + " " + fault + "\n";
         }
     }
-    EXPECT_TRUE(f.ended) << "the match did not end";
+    EXPECT_TRUE(f.ended) << "the game did not end";
     run.points = director ? director->playerPoints + director->opponentPoints : 0;
     return run;
 }
 
 } // namespace
 
-TEST(MatchFraming, BothFiguresAndTheBallStayInThePictureAndClearOfTheInterface) {
+TEST(MatchFraming, BothFiguresTheBallAndTheFarBaselineStayInThePictureAndClearOfTheInterface) {
     // The game's own shape, a wide window (bars beside the frame) and a tall one (bars above
-    // and below), each with a match of its own.
+    // and below), each with a match of its own; and the bonus game, which shares the camera.
     struct Case {
+        const char* scene;
         glm::ivec2 size;
         uint64_t seed;
+        int points;  // at least, for the game to have been judged; a bonus game's one serve
+                     // is made from the start screen, so it has rallies only
     };
-    for (Case c : {Case{{540, 960}, 1}, Case{{1000, 700}, 2}, Case{{500, 1100}, 3}}) {
-        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
-        Watched run = PlayAndWatch(c.size.x, c.size.y, c.seed);
+    const Case cases[] = {
+        {"Match", {540, 960}, 1, 8},
+        {"Match", {1000, 700}, 2, 8},
+        {"Match", {500, 1100}, 3, 8},
+        {"Bonus", {540, 960}, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+        Watched run = PlayAndWatch(c.scene, c.size.x, c.size.y, c.seed);
         if (!run.noView.empty()) GTEST_SKIP() << "no offscreen window here: " << run.noView;
-        EXPECT_GE(run.points, 8) << "the match was too short to judge";
-        EXPECT_GT(run.playerServe, 0);
-        EXPECT_GT(run.opponentServe, 0);
+        EXPECT_GE(run.points, c.points) << "the match was too short to judge";
+        if (c.points > 0) {
+            EXPECT_GT(run.playerServe, 0);
+            EXPECT_GT(run.opponentServe, 0);
+        }
         EXPECT_GT(run.rally, 0);
         EXPECT_EQ(run.faults, 0) << run.faults << " of " << run.looks << " looks found a fault; the first:\n"
                                  << run.firstFaults;
