@@ -2,9 +2,12 @@
 #include "app/TypeRegistration.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideFile.h"
+#include "engine/platform/Application.h"
 #include "sim/BalanceFigures.h"
 #include "sim/CareerRunner.h"
 #include "sim/MatchSimulator.h"
+#include "sim/ScratchFolder.h"
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -185,7 +188,11 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
         // A page that cannot be written is said before the careers, not after them.
         if (!opt->out.empty()) {
             auto folder = std::filesystem::absolute(opt->out).parent_path();
-            if (!std::filesystem::is_directory(folder) || access(folder.c_str(), W_OK) != 0) {
+            if (auto writable = engine::OutsideFile::CheckWritable(opt->out); !writable) {
+                std::fprintf(stderr, "tennis balance: --out %s\n", writable.error().c_str());
+                return void(ctx.exitCode = 1);
+            }
+            if (access(folder.c_str(), W_OK) != 0) {
                 std::fprintf(stderr, "tennis balance: --out: cannot write in %s\n", folder.string().c_str());
                 return void(ctx.exitCode = 1);
             }
@@ -198,13 +205,14 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
         options.seed = opt->seed;
         options.jobs = opt->jobs;
         options.executable = SelfExecutable();
-        std::error_code ec;
-        auto work = std::filesystem::temp_directory_path(ec) / ("tennis-balance-" + std::to_string(getpid()));
-        std::filesystem::create_directories(work, ec);
-        if (ec || options.executable.empty()) {
-            std::fprintf(stderr, "tennis balance: cannot prepare the workers' folders\n");
+        auto made = ScratchFolder::Make("tennis-balance");
+        if (!made || options.executable.empty()) {
+            std::fprintf(stderr, "tennis balance: cannot prepare the workers' folders: %s\n",
+                         made ? "the executable cannot be found" : made.error().c_str());
             return void(ctx.exitCode = 1);
         }
+        std::filesystem::path work = *made;
+        std::error_code ec;
         options.workDir = work.string();
         // Progress on a terminal only: careers done, their rate and the time left.
         auto start = std::chrono::steady_clock::now();
@@ -270,6 +278,11 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
             std::abort();
         RegisterAllTypes();
         engine::Log::SetEchoToStderr(false);
+        engine::Application::Init(ctx.dataDir);
+        if (auto usable = engine::Application::CheckDataPath(); !usable) {
+            std::fprintf(stderr, "tennis balance-worker: %s\n", usable.error().c_str());
+            return void(ctx.exitCode = 1);
+        }
         MatchSimulator::Options options;
         options.matches = wopt->matches;
         options.seed = wopt->seed;

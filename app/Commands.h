@@ -1,14 +1,29 @@
 #pragma once
 #include <CLI/CLI.hpp>
 #include <atomic>
+#include <set>
 #include <string>
+#include <vector>
 
 // What the global options say, shared by every subcommand.
 struct AppContext {
     std::string dataDir;        // --data-dir; empty means the XDG data home
     std::string buildSettings;  // --build-settings; empty means the asset's own
     int exitCode = 0;
+    // The commands that read the build-settings document; the others refuse one.
+    std::set<const CLI::App*> buildSettingsReaders;
 };
+
+// Every command of the executable, and the global options.
+void AddCommands(CLI::App& app, AppContext& ctx);
+// Reads a command line (without the program's name) into `app` and runs the command it
+// names; its exit status: 2 when the line does not parse, said in one line. Operands (the
+// arguments that are neither options nor their values) reach the command as typed, even
+// those that begin with "-" or stand in brackets.
+int RunCommandLine(CLI::App& app, AppContext& ctx, const std::vector<std::string>& args);
+// A required list of operands, `into` holding each as typed.
+CLI::Option* AddOperandList(CLI::App* command, const std::string& name, std::vector<std::string>& into,
+                            const std::string& description);
 
 // Each adds its subcommands to the executable; a callback sets ctx.exitCode.
 void AddPlayCommands(CLI::App& app, AppContext& ctx);     // play, sim

@@ -68,14 +68,19 @@ void AddConsoleWindow(engine::Runtime& runtime) {
 void AddConsoleCommands(CLI::App& app, AppContext& ctx) {
     auto* cmd = app.add_subcommand("console", "Run developer-console commands in the headless game");
     auto opt = std::make_shared<ConsoleOptions>();  // lives as long as the command's callback
+    ctx.buildSettingsReaders.insert(cmd);
     cmd->add_option("--run-seconds", opt->runSeconds, "Game seconds to keep running after the commands")
         ->check(FiniteRange(0, 86400));
     cmd->add_flag("--log", opt->log, "Then print every engine log line of the run");
-    cmd->add_option("command", opt->commands, "Command lines, run in order")->required();
+    AddOperandList(cmd, "command", opt->commands, "Command lines, run in order");
     cmd->callback([&ctx, opt] {
         const ConsoleOptions& options = *opt;
         if (!UseBuildSettings(ctx, "console")) return void(ctx.exitCode = 1);
         engine::Application::Init(ctx.dataDir);
+        if (auto usable = engine::Application::CheckDataPath(); !usable) {
+            std::fprintf(stderr, "tennis console: %s\n", usable.error().c_str());
+            return void(ctx.exitCode = 1);
+        }
         RegisterAllTypes();
         engine::Log::SetEchoToStderr(false);  // standard output holds the replies, then the log
         std::string logPath = engine::Application::persistentDataPath() + "/tennis.log";

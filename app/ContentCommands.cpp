@@ -389,7 +389,7 @@ void AddContentCommands(CLI::App& app, AppContext& ctx) {
 
     auto bench = std::make_shared<BenchOptions>();
     auto* benchCmd = midi->add_subcommand("bench", "Measure reading, and reading with note generation, in MB/s");
-    benchCmd->add_option("FILE", bench->files, "MIDI files")->required();
+    AddOperandList(benchCmd, "FILE", bench->files, "MIDI files");
     benchCmd->add_option("--repeat", bench->repeat, "How often each file is read")->default_val(20)->check(FiniteRange(1, 1e6));
     benchCmd->add_flag("--json", bench->asJson, "Print one JSON document");
     benchCmd->callback([bench, &ctx] { Bench(*bench, ctx); });

@@ -49,6 +49,7 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
     auto* sim = app.add_subcommand("sim", "Headless play of whole matches by a bot that swipes like a player");
     // Lives as long as the command, which holds the callback.
     auto opt = std::make_shared<SimOptions>();
+    ctx.buildSettingsReaders.insert(sim);
     sim->add_option("--matches", opt->run.matches, "Matches to play")->check(FiniteRange(1, 1e6));
     sim->add_option("--seed", opt->run.seed, "Seed of the game's generator and the bot's")->check(SeedNumber());
     sim->add_option("--skill", opt->run.skill, "The bot's skill, 0 to 1 (1 never misses)")->check(FiniteRange(0, 1));
@@ -59,6 +60,14 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
         const bool json = opt->json;
         if (!UseBuildSettings(ctx, "sim")) return void(ctx.exitCode = 1);
         options.dataDir = ctx.dataDir;
+        // Without a folder the run has a scratch one of its own; a folder given must be usable.
+        if (!options.dataDir.empty()) {
+            engine::Application::Init(options.dataDir);
+            if (auto usable = engine::Application::CheckDataPath(); !usable) {
+                std::fprintf(stderr, "tennis sim: %s\n", usable.error().c_str());
+                return void(ctx.exitCode = 1);
+            }
+        }
         RegisterAllTypes();
         engine::Log::SetEchoToStderr(false);  // the log goes to the data folder's file
         // Matches and bonus games are counted apart: --matches counts matches only.
@@ -116,6 +125,7 @@ struct PlayOptions {
 void AddPlayCommands(CLI::App& app, AppContext& ctx) {
     auto* play = app.add_subcommand("play", "The game");
     auto opt = std::make_shared<PlayOptions>();  // lives as long as the command's callback
+    ctx.buildSettingsReaders.insert(play);
     play->add_option("--seconds", opt->seconds, "Stop after this many seconds (0: run until interrupted)")
         ->check(FiniteRange(0, 1e7));
     play->add_flag("--headless", opt->headless, "No window: the game runs without being drawn");

@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
+#include "engine/core/Result.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SqlitePreferenceStore.h"
@@ -52,21 +53,33 @@ std::unique_ptr<engine::SqlitePreferenceStore> OpenStore(const AppContext& ctx, 
     return store;
 }
 
-std::optional<engine::PreferenceStore::Value> ParseValue(const std::string& text, const std::string& type) {
+// The value as the store keeps it, or why it cannot be: a float that would be stored as 0 or
+// as infinity is refused rather than changed.
+engine::Result<engine::PreferenceStore::Value> ParseValue(const std::string& text, const std::string& type) {
     const char* end = text.data() + text.size();
+    const std::string quoted = "'" + text + "'";
     if (type == "int") {
         int n = 0;
         auto [ptr, ec] = std::from_chars(text.data(), end, n);
-        if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-        return n;
+        if (ec != std::errc() || ptr != end || text.empty()) return engine::Failure{quoted + " is not a 32-bit integer"};
+        return engine::PreferenceStore::Value(n);
     }
     if (type == "float") {
         float f = 0;
         auto [ptr, ec] = std::from_chars(text.data(), end, f);
-        if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(f)) return std::nullopt;
-        return f;
+        if (ptr != end || text.empty() || (ec != std::errc() && ec != std::errc::result_out_of_range))
+            return engine::Failure{quoted + " is not a number"};
+        if (ec == std::errc::result_out_of_range) {
+            // from_chars leaves `f` alone here; the double tells too large from too small.
+            double d = 0;
+            std::from_chars(text.data(), end, d);
+            return engine::Failure{quoted + (std::fabs(d) > 1 ? " is beyond the range of a float (about ±3.4e38)"
+                                                             : " is too close to 0 for a float (the nearest to 0 is about ±1.4e-45)")};
+        }
+        if (!std::isfinite(f)) return engine::Failure{quoted + " is not a finite number"};
+        return engine::PreferenceStore::Value(f);
     }
-    return text;
+    return engine::PreferenceStore::Value(text);
 }
 
 struct PrefsOptions {
@@ -117,10 +130,7 @@ void AddPrefsCommands(CLI::App& app, AppContext& ctx) {
     set->add_flag("--json", opt->json, "One JSON document");
     set->callback([&ctx, opt] {
         auto v = ParseValue(opt->value, opt->type);
-        if (!v) {
-            const char* what = opt->type == "int" ? "a 32-bit integer" : "a finite number";
-            return void(ctx.exitCode = Fail("'" + opt->value + "' is not " + what));
-        }
+        if (!v) return void(ctx.exitCode = Fail(v.error()));
         std::string error;
         auto store = OpenStore(ctx, error);
         if (!store) return void(ctx.exitCode = Fail(error));

@@ -93,11 +93,12 @@ void AddServiceCommands(CLI::App& app, AppContext& ctx) {
     auto* cmd = app.add_subcommand("analytics", "What the game sent to each analytics back end, and the user properties");
     cmd->add_flag("--json", opt->json, "One JSON document");
     cmd->callback([&ctx, opt] {
-        engine::Application::Init(ctx.dataDir);
         auto fail = [&ctx](const std::string& error) {
             std::fprintf(stderr, "tennis analytics: %s\n", error.c_str());
             ctx.exitCode = 1;
         };
+        engine::Application::Init(ctx.dataDir);
+        if (auto usable = engine::Application::CheckDataPath(); !usable) return fail(usable.error());
         // Each file is read once: the stand-ins may append while the report is made, and the
         // user properties come from the same reading of the analytics file as its events.
         nlohmann::json backends = nlohmann::json::object();

@@ -3,6 +3,7 @@
 #include "app/TypeRegistration.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/host/GameHost.h"
@@ -13,6 +14,7 @@
 #include "render/RenderSystem.h"
 #include "render/audio/AudioSystem.h"
 #include "sim/PointerBot.h"
+#include "sim/ScratchFolder.h"
 #include <memory>
 #include <algorithm>
 #include <chrono>
@@ -123,6 +125,7 @@ struct ScreenshotOptions {
 void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
     auto opt = std::make_shared<ScreenshotOptions>();  // lives as long as the commands' callbacks
     auto* shot = app.add_subcommand("screenshot", "Render a scene to a PNG (offscreen, or under Xvfb)");
+    ctx.buildSettingsReaders.insert(shot);
     shot->add_option("--scene", opt->scene, "Scene of the build list")->required();
     shot->add_option("--frames", opt->frames, "Frames to play before the picture (1/60 s each)")->check(CLI::Range(1, 100000));
     shot->add_flag("--bot", opt->bot, "A bot plays through the pointer meanwhile");
@@ -137,6 +140,16 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
             ctx.exitCode = 2;
             return;
         }
+        // The picture's place is checked before the frames are played, not after.
+        auto folder = std::filesystem::absolute(opt->out).parent_path();
+        if (auto writable = engine::OutsideFile::CheckWritable(opt->out); !writable) {
+            std::fprintf(stderr, "tennis screenshot: --out %s\n", writable.error().c_str());
+            return void(ctx.exitCode = 1);
+        }
+        if (access(folder.c_str(), W_OK) != 0) {
+            std::fprintf(stderr, "tennis screenshot: --out: cannot write in %s\n", folder.string().c_str());
+            return void(ctx.exitCode = 1);
+        }
         // A picture never touches the player's own save: without --data-dir it uses a scratch folder.
         std::filesystem::path scratch;
         struct RemoveScratch {
@@ -147,7 +160,12 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
             }
         } removeScratch{scratch};
         if (ctx.dataDir.empty()) {
-            scratch = std::filesystem::temp_directory_path() / ("tennis-screenshot-" + std::to_string(::getpid()));
+            auto made = ScratchFolder::Make("tennis-screenshot");
+            if (!made) {
+                std::fprintf(stderr, "tennis screenshot: %s\n", made.error().c_str());
+                return void(ctx.exitCode = 1);
+            }
+            scratch = *made;
             engine::Application::Init(scratch.string());
         } else {
             engine::Application::Init(ctx.dataDir);

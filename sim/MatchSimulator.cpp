@@ -1,4 +1,5 @@
 #include "sim/MatchSimulator.h"
+#include "sim/ScratchFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -118,8 +119,9 @@ engine::Result<void> MatchSimulator::Run() {
     std::filesystem::path scratch;
     if (_options.dataDir.empty()) {
         // A fresh installation every run, so one seed always gives one report.
-        scratch = std::filesystem::temp_directory_path() / ("tennis-sim-" + std::to_string(getpid()));
-        std::filesystem::remove_all(scratch);
+        auto made = ScratchFolder::Make("tennis-sim");
+        if (!made) return engine::Failure{made.error()};
+        scratch = *made;
         engine::Application::Init(scratch.string());
         engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
     } else {

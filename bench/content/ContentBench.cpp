@@ -22,7 +22,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put(Bytes& b, std::initializer_list<uint8_t> v) { b.insert(b.end(), v); }
+// Byte by byte: GCC 12 at -O3 takes a range insert of a few bytes for a copy out of bounds.
+void Put(Bytes& b, std::initializer_list<uint8_t> v) {
+    for (uint8_t x : v) b.push_back(x);
+}
 void Put32(Bytes& b, uint32_t v) { Put(b, {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); }
 
 // Sixteen tracks of chords with running status and velocity-0 note-offs, like exported songs.

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,12 +10,24 @@
 namespace engine {
 
 Result<std::string> OutsideFile::Read(const std::string& path, size_t maxBytes, bool allowEmpty) {
+    // Opened without waiting, then checked on what was opened: a FIFO would hold the reader
+    // until a writer came, and a device need not end.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return Failure{path + ": no such file"};
+        if (errno == EISDIR) return Failure{path + ": is a directory, not a file"};
+        return Failure{path + ": cannot be read (" + std::strerror(errno) + ")"};
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> file(::fdopen(fd, "rb"), &std::fclose);
+    if (!file) {
+        ::close(fd);
+        return Failure{path + ": cannot be read (" + std::strerror(errno) + ")"};
+    }
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return Failure{path + ": " + (errno == ENOENT ? std::string("no such file") : std::strerror(errno))};
+    if (::fstat(fd, &st) != 0) return Failure{path + ": cannot be read (" + std::strerror(errno) + ")"};
     if (S_ISDIR(st.st_mode)) return Failure{path + ": is a directory, not a file"};
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) return Failure{path + ": cannot be read (" + std::strerror(errno) + ")"};
+    if (!S_ISREG(st.st_mode)) return Failure{path + ": is not a regular file"};
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string text;
     char buffer[64 * 1024];
     for (;;) {

@@ -15,8 +15,8 @@ public:
     static constexpr size_t kMaxContentBytes = 64u << 20;   // MIDI and content files
     static constexpr size_t kMaxRecordBytes = 256u << 20;   // the stand-ins' record files
 
-    // The whole file, or the reason: missing, a directory, unreadable, empty (unless
-    // `allowEmpty`), or larger than `maxBytes`.
+    // The whole file, or the reason: missing, a directory, not a regular file (a FIFO, a
+    // device), unreadable, empty (unless `allowEmpty`), or larger than `maxBytes`.
     static Result<std::string> Read(const std::string& path, size_t maxBytes, bool allowEmpty = false);
     // Whether `path` can be written: its folder exists and it is not a directory.
     static Result<void> CheckWritable(const std::string& path);

@@ -2,6 +2,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,12 @@ namespace {
 std::string& DataPath() {
     static std::string* path = new std::string();  // read by worker threads until the very end
     return *path;
+}
+
+// Why the chosen data folder cannot be used; empty when it can.
+std::string& DataPathProblem() {
+    static std::string problem;
+    return problem;
 }
 
 std::string DefaultDataDir() {
@@ -37,10 +45,24 @@ std::string ReadFirstLine(const std::string& path) {
 
 void Application::Init(const std::string& dataDir) {
     std::string dir = dataDir.empty() ? DefaultDataDir() : dataDir;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
+    std::error_code made, ec;
+    fs::create_directories(dir, made);
     DataPath() = fs::absolute(dir, ec).string();
+    std::string& problem = DataPathProblem();
+    problem.clear();
+    if (made && made != std::errc::file_exists) problem = made.message();
+    else if (!fs::is_directory(dir, ec)) problem = "not a folder";
+    // The log is the first file the game writes there.
+    else if (FILE* log = std::fopen((DataPath() + "/tennis.log").c_str(), "a")) std::fclose(log);
+    else problem = std::string("no file can be written in it: ") + std::strerror(errno);
+    if (!problem.empty()) problem = dir + ": cannot be used as the data folder (" + problem + ")";
     Log::SetFile(DataPath() + "/tennis.log");
+}
+
+Result<void> Application::CheckDataPath() {
+    if (DataPath().empty()) Init();
+    if (!DataPathProblem().empty()) return Failure{DataPathProblem()};
+    return {};
 }
 
 const std::string& Application::persistentDataPath() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Result.h"
 #include <string>
 #include <vector>
 
@@ -9,7 +10,11 @@ class Application {
 public:
     // Chooses the data folder: `dataDir` when given, else $XDG_DATA_HOME/tennis, else
     // ~/.local/share/tennis. Creates it and starts the log file there.
+    // The game goes on whatever the folder is; a tool asks CheckDataPath.
     static void Init(const std::string& dataDir = {});
+    // Whether the chosen folder can be used, or why not: it could not be made (a path under a
+    // file, a path too long), it is a file, or no file can be written in it (read-only, /proc).
+    static Result<void> CheckDataPath();
     static const std::string& persistentDataPath();
     // Whether a data folder has been chosen yet (reading persistentDataPath chooses the default).
     static bool hasDataPath();

@@ -19,6 +19,8 @@ printf '{"appsflyer_dev_key": [' > "$data/bad.json"
 echo '[1, 2]' > "$data/array.json"
 echo 'not a folder' > "$data/afile"
 head -c 4096 /dev/urandom > "$data/corrupt/prefs.sqlite"
+mkfifo "$data/fifo"  # a reader that opened it would wait for a writer forever
+long_path="$data/$(printf '%0250d/' $(seq 17))"  # over 4,096 characters
 
 # refused WANT_RC ARGS...: the call exits WANT_RC with one line on standard error. Without a
 # --data-dir of its own it gets a scratch one, never the user's.
@@ -99,7 +101,76 @@ done <<'TABLE'
 1|crypt decrypt-checksum --key k 'not base64!'
 2|crypt encrypt 'no key'
 2|prefs frobnicate
+# what is not a regular file: a FIFO holds its reader, so it is refused before it is opened
+1|midi dump "$data/fifo"
+1|midi bench "$data/fifo"
+1|notes "$data/fifo" --difficulty Easy
+1|content decrypt "$data/fifo" "$data/out.mid"
+1|--build-settings "$data/fifo" sim --matches 1
+# a data folder that cannot be used: a file, a path under a file, one where nothing can be
+# written, a path too long
+1|--data-dir /etc/passwd sim --matches 1
+1|--data-dir "$data/afile/under" sim --matches 1
+1|--data-dir /proc sim --matches 1
+1|--data-dir "$long_path" sim --matches 1
+1|--data-dir /etc/passwd console help
+1|--data-dir "$data/afile/under" console help
+1|--data-dir /proc console help
+1|--data-dir "$long_path" console help
+1|--data-dir /etc/passwd analytics
+1|--data-dir "$data/afile/under" analytics
+1|--data-dir /proc analytics
+1|--data-dir "$long_path" analytics --json
+# the global options: a value is required, and a document must go to a command that reads it
+2|--data-dir
+2|--data-dir ''
+2|--build-settings
+2|--build-settings '' sim --matches 1
+2|--build-settings "$data/array.json" prefs list
+2|--build-settings "$data/array.json" analytics
+2|--build-settings "$data/array.json" midi dump "$sample"
+# a destination that cannot be written is said before the work
+1|balance --out "$data/dir" --careers 1 --matches 1 --skills 1 --levels 0
+1|balance --out "$data/no/such/folder/report.html" --careers 1 --matches 1 --skills 1 --levels 0
+# floats the store cannot keep, said as they are
+1|prefs set ratio 1e-50 --type float
+1|prefs set ratio -inf --type float
 TABLE
+
+# An output path that cannot be written fails at once, not after the frames (100,000 frames
+# would outlast the watchdog).
+SDL_VIDEODRIVER=offscreen refused 1 screenshot --scene Match --out /nonexistent/x.png --frames 100000
+grep -q "/nonexistent" "$data/stderr" || fail "screenshot to /nonexistent does not name it: $(cat "$data/stderr")"
+
+# The messages say what is true of a value: an underflow is no infinity, and a value that
+# begins with "-" is a value.
+"$tennis" --data-dir "$data/home" prefs set ratio 1e-50 --type float 2>"$data/stderr"
+grep -q "too close to 0" "$data/stderr" || fail "1e-50 is not said to be too close to 0: $(cat "$data/stderr")"
+"$tennis" --data-dir "$data/home" prefs set ratio -inf --type float 2>"$data/stderr"
+grep -q "'-inf' is not a finite number" "$data/stderr" || fail "-inf is not read as the value: $(cat "$data/stderr")"
+for value in -inf -x --x '[a,b]' '[[x]]' '{}' '%%'; do
+  "$tennis" --data-dir "$data/dashes" prefs set key "$value" --type string 2>"$data/stderr" ||
+    fail "prefs set key '$value' --type string: $(cat "$data/stderr")"
+  out=$("$tennis" --data-dir "$data/dashes" prefs get key 2>&1)
+  [ "$out" = "$value" ] || fail "prefs set key '$value' stored '$out'"
+done
+
+# Operands reach the command as typed: a console line wholly in brackets is the same line as
+# with a blank after it, and a nesting that once overflowed the parser's stack (1 MiB, as in a
+# release build's thread) is one more line.
+for line in '[checkquality]' '[checkquality] '; do
+  out=$(timeout -s KILL 60 "$tennis" --data-dir "$data/home" console "$line" 2>"$data/stderr"); rc=$?
+  [ "$rc" = 1 ] && [ "$out" = 'ERROR: Unknown command "Fantastic (5)"' ] ||
+    fail "console '$line' exited $rc with '$out' ($(cat "$data/stderr"))"
+done
+deep_list="$(printf '%30000s' '' | tr ' ' '[')$(printf '%30000s' '' | tr ' ' ']')"
+(
+  ulimit -s 1024
+  refused 1 midi bench "$deep_list"
+  out=$(timeout -s KILL 60 "$tennis" --data-dir "$data/home" console "$deep_list" checkquality 2>/dev/null); rc=$?
+  [ "$rc" = 1 ] && [ "$(echo "$out" | tail -1)" = "Fantastic (5)" ] || fail "console with a nested list exited $rc"
+  [ "$failures" = 0 ]
+) || failures=$((failures + 1))
 
 # What runs as another user: a file that cannot be read, a folder and a store that cannot be
 # written. As root, permissions do not hold, so these run as nobody where that is possible.
@@ -155,7 +226,10 @@ if "${ns[@]}" true 2>/dev/null; then
   on_ro prefs set Diamonds 30 >/dev/null 2>"$data/stderr"; rc=$?
   [ "$rc" = 1 ] && [ "$(wc -l <"$data/stderr")" = 1 ] || fail "prefs set on a read-only mount exited $rc with: $(cat "$data/stderr")"
   on_ro sim --matches 1 >/dev/null 2>"$data/stderr"; rc=$?
-  [ "$rc" = 1 ] && grep -q "progress was not kept" "$data/stderr" || fail "sim on a read-only mount exited $rc with: $(cat "$data/stderr")"
+  # sim refuses a folder it cannot write in before it plays, or says after that nothing was kept.
+  [ "$rc" = 1 ] && [ "$(wc -l <"$data/stderr")" = 1 ] &&
+    grep -Eq "progress was not kept|cannot be used as the data folder" "$data/stderr" ||
+    fail "sim on a read-only mount exited $rc with: $(cat "$data/stderr")"
   on_ro play --headless --seconds 0.3 >/dev/null 2>"$data/stderr"; rc=$?
   [ "$rc" = 0 ] && [ "$(grep -c "progress will not be kept" "$data/stderr")" = 1 ] ||
     fail "play on a read-only mount exited $rc and does not say once that progress is not kept"

@@ -66,5 +66,19 @@ CASES
 rc=$?
 [ "$rc" = 1 ] && [ "$(wc -l <"$data/stderr")" = 1 ] || fail "a report in a missing folder gave exit $rc: $(cat "$data/stderr")"
 
+# The workers' folders: made fresh under the temporary folder, never a name planted there
+# before. What a dead run left is removed by the next run; a link of that name, and what it
+# points to, are left alone.
+tmp="$data/tmp" && mkdir -p "$tmp" "$data/target"
+dead=$(sh -c 'echo $$')  # a process id that no longer runs
+mkdir -p "$tmp/tennis-balance-$dead-left/career-0" && echo old >"$tmp/tennis-balance-$dead-left/career-0/stderr.txt"
+ln -s "$data/target" "$tmp/tennis-balance-$dead-link"
+TMPDIR=$tmp "$tennis" --data-dir "$data/home" balance --careers 1 --matches 1 --skills 0.8 --levels 0 --json \
+  >/dev/null 2>"$data/stderr" || fail "balance with leftovers in the temporary folder: $(cat "$data/stderr")"
+[ -e "$tmp/tennis-balance-$dead-left" ] && fail "a dead run's folder was not removed"
+[ -L "$tmp/tennis-balance-$dead-link" ] || fail "a link of a dead run's name was removed"
+[ -z "$(ls -A "$data/target")" ] || fail "the workers wrote through a planted link: $(ls -A "$data/target")"
+[ -z "$(ls -A "$tmp" | grep -v "tennis-balance-$dead-link")" ] || fail "the run left: $(ls -A "$tmp")"
+
 [ "$failures" = 0 ] || { echo "$failures failures" >&2; exit 1; }
 echo "balance: all checks passed"

@@ -113,7 +113,7 @@ TEST(OutsideFile, EveryUnusableFileIsOneErrorNamingItAndTheCause) {
         {s.dir.string(), 1000, "is a directory"},
         {empty, 1000, "is empty"},
         {large, 1000, "larger than the limit of 1000 bytes"},
-        {"/dev/zero", 1 << 16, "larger than the limit of 65536 bytes"},  // a device without end
+        {"/dev/zero", 1 << 16, "is not a regular file"},  // a device without end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
