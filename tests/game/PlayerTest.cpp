@@ -64,9 +64,9 @@ TEST(Player, SwipeAimsByItsHorizontalTravelWithinTheCourt) {
         glm::vec2 travel;  // pixels
         float aimX;
     };
-    // Scene: 0.047 units a pixel, at most 3 either side.
+    // Scene: a stroke from 80 pixels of travel, 0.03 units a pixel, at most 3 either side.
     const Case cases[] = {
-        {{0, 100}, 0}, {{0, -100}, 0}, {{20, 0}, -0.94f}, {{-20, 8}, 0.94f},
+        {{0, 100}, 0}, {{0, -100}, 0}, {{85, 0}, -2.55f}, {{-85, 8}, 2.55f},
         {{150, 0}, -3.0f}, {{400, 0}, -3.0f}, {{-400, 0}, 3.0f},
     };
     for (const Case& c : cases) {
@@ -91,7 +91,7 @@ TEST(Player, RallyStrokeFreezesThenStrikesTheBall) {
     match.Frames(1);
     EXPECT_TRUE(b.rb->isKinematic);  // the ball hangs in the air
     EXPECT_TRUE(p.canShoot);
-    match.harness.input.Move({700, 300});
+    match.harness.input.Move({740, 300});
     match.Frames(1);
     EXPECT_FALSE(b.rb->isKinematic);
     EXPECT_TRUE(b.playerHit);
