@@ -69,6 +69,17 @@ void Darken(ImDrawList& list, float factor) {
     }
 }
 
+// Writes `bytes` from `data` to the bound buffer `target`, which grows when it has not room
+// enough. A fresh buffer every frame would cost the software renderer an allocation, and the
+// pages it touches for the first time, each frame.
+void Fill(GLenum target, GLsizeiptr& capacity, GLsizeiptr bytes, const void* data) {
+    if (bytes > capacity) {
+        capacity = std::max<GLsizeiptr>(bytes * 3 / 2, 4096);
+        glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(target, 0, bytes, data);
+}
+
 } // namespace
 
 CanvasDrawer::CanvasDrawer() : _list(ImGui::GetDrawListSharedData()) {
@@ -225,10 +236,10 @@ void CanvasDrawer::Draw(const Viewport& vp) {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_list.VtxBuffer.Size) * GLsizeiptr(sizeof(ImDrawVert)), _list.VtxBuffer.Data,
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_list.IdxBuffer.Size) * GLsizeiptr(sizeof(ImDrawIdx)),
-                 _list.IdxBuffer.Data, GL_STREAM_DRAW);
+    Fill(GL_ARRAY_BUFFER, _vertexBytes, GLsizeiptr(_list.VtxBuffer.Size) * GLsizeiptr(sizeof(ImDrawVert)),
+         _list.VtxBuffer.Data);
+    Fill(GL_ELEMENT_ARRAY_BUFFER, _indexBytes, GLsizeiptr(_list.IdxBuffer.Size) * GLsizeiptr(sizeof(ImDrawIdx)),
+         _list.IdxBuffer.Data);
     glm::vec2 scale(2.0f / float(vp.width), -2.0f / float(vp.height));
     for (const Shader* s : {&_plain, &_textured}) {
         s->Use();

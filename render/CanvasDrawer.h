@@ -55,6 +55,7 @@ private:
     ImDrawList _list;
     Shader _plain, _textured;
     GLuint _vao = 0, _vertices = 0, _indices = 0;
+    GLsizeiptr _vertexBytes = 0, _indexBytes = 0;  // what the buffers have room for
 };
 
 } // namespace render

@@ -155,30 +155,52 @@ void SceneDrawer::Use(const Shader& shader) {
     _current = &shader;
 }
 
-void SceneDrawer::DrawBatch(const Mesh& mesh, size_t submesh, GLuint texture, Faces faces, const Instance* instances,
-                            size_t count) {
+void SceneDrawer::Queue(Pass pass, const Mesh& mesh, size_t submesh, GLuint texture, Faces faces,
+                        const Instance* instances, size_t count) {
     if (count == 0 || submesh >= mesh.submeshes.size()) return;
-    const auto& s = mesh.submeshes[submesh];
+    _calls.push_back({pass, &mesh, submesh, texture, faces, _stream.size(), count});
+    _stream.insert(_stream.end(), instances, instances + count);
+}
+
+void SceneDrawer::Upload() {
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    // A fresh buffer every draw would cost the software renderer an allocation, and the pages
+    // it touches for the first time, each time: the one buffer only grows, and seldom.
+    if (_stream.size() > _instanceCapacity) {
+        _instanceCapacity = std::max<size_t>(_stream.size() * 3 / 2, 1024);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    }
+    if (!_stream.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(_stream.size() * sizeof(Instance)), _stream.data());
+}
+
+void SceneDrawer::DrawCall(const Call& call) {
+    const Mesh& mesh = *call.mesh;
+    const auto& s = mesh.submeshes[call.submesh];
     if (_current != &_shadow) {
-        Use(texture ? _textured : _lit);
-        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+        Use(call.texture ? _textured : _lit);
+        if (call.texture) glBindTexture(GL_TEXTURE_2D, call.texture);
     }
     // Faces turned away are never seen on a closed model; a mirrored copy turns its winding over.
     // See-through parts show their far side through the near one, as they always have.
-    bool cull = faces != Faces::Both && !s.doubleSided;
+    bool cull = call.faces != Faces::Both && !s.doubleSided;
     if (cull != _culling) {
         _culling = cull;
         cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
     }
-    bool mirrored = faces == Faces::Mirrored;
+    bool mirrored = call.faces == Faces::Mirrored;
     if (cull && mirrored != _mirrored) {
         _mirrored = mirrored;
         glFrontFace(mirrored ? GL_CCW : GL_CW);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Instance)), instances, GL_STREAM_DRAW);
     glBindVertexArray(mesh.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.count), GL_UNSIGNED_INT, (void*)(size_t(s.first) * 4), GLsizei(count));
+    // The mesh's copies start where its call's part of the stream does.
+    const size_t first = call.first * sizeof(Instance);
+    for (int c = 0; c < 5; ++c)
+        glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              (void*)(first + sizeof(float) * 4 * size_t(c)));
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.count), GL_UNSIGNED_INT, (void*)(size_t(s.first) * 4),
+                            GLsizei(call.count));
     ++_drawCalls;
 }
 
@@ -287,6 +309,8 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
     _mirrored = false;
 
     Gather(*rt, eye, viewProjection);
+    _calls.clear();
+    _stream.clear();
     // Nearest batches first, so the depth test turns away what they hide before it is shaded.
     _order.clear();
     for (Batch& b : _opaque) {
@@ -297,21 +321,11 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
     }
     std::sort(_order.begin(), _order.end(), [](const Batch* a, const Batch* b) { return a->nearest < b->nearest; });
     for (const Batch* b : _order)
-        DrawBatch(*b->mesh, b->submesh, b->texture, b->mirrored ? Faces::Mirrored : Faces::Front, b->instances.data(),
-                  b->instances.size());
+        Queue(Pass::Opaque, *b->mesh, b->submesh, b->texture, b->mirrored ? Faces::Mirrored : Faces::Front,
+              b->instances.data(), b->instances.size());
     const auto& pieces = _particles.instances();
-    DrawBatch(_meshes.Get("cube"), 0, 0, Faces::Front, pieces.data(), pieces.size());
-
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1, -1);
-    Use(_shadow);
-    DrawBatch(_meshes.Get("disc"), 0, 0, Faces::Front, _shadows.data(), _shadows.size());
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    _current = nullptr;
-
+    Queue(Pass::Opaque, _meshes.Get("cube"), 0, 0, Faces::Front, pieces.data(), pieces.size());
+    Queue(Pass::Shadows, _meshes.Get("disc"), 0, 0, Faces::Front, _shadows.data(), _shadows.size());
     std::sort(_clear.begin(), _clear.end(), [](const Clear& a, const Clear& b) { return a.distance > b.distance; });
     for (size_t i = 0; i < _clear.size();) {
         // Neighbours in the order that share mesh, slot and texture go in one call.
@@ -320,14 +334,40 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
         while (j < _clear.size() && _clear[j].mesh == _clear[i].mesh && _clear[j].submesh == _clear[i].submesh &&
                _clear[j].texture == _clear[i].texture)
             _run.push_back(_clear[j++].instance);
-        DrawBatch(*_clear[i].mesh, _clear[i].submesh, _clear[i].texture, Faces::Both, _run.data(), _run.size());
+        Queue(Pass::Clear, *_clear[i].mesh, _clear[i].submesh, _clear[i].texture, Faces::Both, _run.data(), _run.size());
         i = j;
     }
     const auto& puffs = _particles.puffs();
     // Puffs are a few pixels across and soft: a coarse sphere looks the same as the round one,
     // and there are dozens of them, each drawn with both faces.
     const Mesh& puff = _meshes.Own("view:puff", [] { return MeshData::Sphere(6, 4); });
-    DrawBatch(puff, 0, 0, Faces::Both, puffs.data(), puffs.size());
+    Queue(Pass::Clear, puff, 0, 0, Faces::Both, puffs.data(), puffs.size());
+    Upload();
+
+    Pass pass = Pass::Opaque;
+    for (const Call& call : _calls) {
+        if (call.pass != pass) {
+            if (call.pass == Pass::Shadows) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1, -1);
+                Use(_shadow);
+            } else if (call.pass == Pass::Clear) {
+                if (pass == Pass::Opaque) {
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                }
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                _current = nullptr;
+            }
+            pass = call.pass;
+        }
+        DrawCall(call);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -49,12 +49,27 @@ private:
         Instance instance;
     };
     enum class Faces { Front, Mirrored, Both };  // which faces of a one-sided slot are drawn
+    enum class Pass { Opaque, Shadows, Clear };
+    // One draw of the frame: its copies are `count` in the frame's instance stream from `first`.
+    struct Call {
+        Pass pass;
+        const Mesh* mesh;
+        size_t submesh;
+        GLuint texture;
+        Faces faces;
+        size_t first, count;
+    };
     // Sorts what the camera can see into opaque batches, see-through parts and shadows.
     void Gather(const engine::Runtime& rt, const glm::vec3& eye, const glm::mat4& viewProjection);
     void Use(const Shader& shader);
-    void DrawBatch(const Mesh& mesh, size_t submesh, GLuint texture, Faces faces, const Instance* instances, size_t count);
+    void Queue(Pass pass, const Mesh& mesh, size_t submesh, GLuint texture, Faces faces, const Instance* instances,
+               size_t count);
+    // Puts the frame's instance stream in the instance buffer in one write.
+    void Upload();
+    void DrawCall(const Call& call);
 
     GLuint _instanceBuffer = 0;
+    size_t _instanceCapacity = 0;  // copies the instance buffer has room for
     Shader _lit, _textured, _shadow;
     const Shader* _current = nullptr;
     bool _culling = false, _mirrored = false;
@@ -66,7 +81,8 @@ private:
     std::vector<Batch> _opaque;
     std::vector<Batch*> _order;
     std::vector<Clear> _clear;
-    std::vector<Instance> _shadows, _run;
+    std::vector<Instance> _shadows, _run, _stream;
+    std::vector<Call> _calls;
     int _drawCalls = 0;
 };
 
