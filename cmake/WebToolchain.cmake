@@ -14,13 +14,13 @@ endif()
 
 # Debian's emscripten cache under /usr/share is read-only and frozen; scripts/web-setup made a
 # writable copy and a config file naming it. Configure-time calls read it from the environment,
-# every compile and link from the flag.
+# every compile and link from the flag (CMake links with the compile flags; emcc takes the flag
+# once only).
 set(ENV{EM_CONFIG} "${TENNIS_WEB_DEPS}/emscripten.config")
 unset(ENV{EM_CACHE})
 set(_tennis_em_config "--em-config \"${TENNIS_WEB_DEPS}/emscripten.config\"")
 set(CMAKE_C_FLAGS_INIT "${_tennis_em_config}")
 set(CMAKE_CXX_FLAGS_INIT "${_tennis_em_config}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "${_tennis_em_config}")
 
 find_program(TENNIS_EMCC emcc REQUIRED)
 get_filename_component(_tennis_emcc_real "${TENNIS_EMCC}" REALPATH)
@@ -28,10 +28,18 @@ get_filename_component(_tennis_em_root "${_tennis_emcc_real}" DIRECTORY)
 if(NOT EXISTS "${_tennis_em_root}/cmake/Modules/Platform/Emscripten.cmake")
   set(_tennis_em_root /usr/share/emscripten)
 endif()
+# A test program runs under Node.js without its built-in fetch, which cannot read the wasm
+# file from a path; emscripten's runtime then reads it itself.
+find_program(TENNIS_NODE node)
+if(TENNIS_NODE AND NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${TENNIS_NODE};--no-experimental-fetch" CACHE STRING "runs a test program")
+endif()
 include("${_tennis_em_root}/cmake/Modules/Platform/Emscripten.cmake")
 
-# Emscripten searches its sysroot only; the cache folder is a second root beside it, so that
-# find_package, find_library and pkg-config see the libraries built there and nothing of the host.
-list(APPEND CMAKE_FIND_ROOT_PATH "${TENNIS_WEB_DEPS}")
+# Emscripten searches its sysroot only; the cache folder is a root before it, so that
+# find_package, find_library and pkg-config see the libraries built there and nothing of the
+# host. First, because the sysroot's own SDL2 config file stands for emscripten's SDL2 port,
+# which downloads at build time.
+list(PREPEND CMAKE_FIND_ROOT_PATH "${TENNIS_WEB_DEPS}")
 set(ENV{PKG_CONFIG_LIBDIR} "${TENNIS_WEB_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
