@@ -1,4 +1,5 @@
 #include "game/FingerTrail.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 void FingerTrail::Fields(engine::FieldVisitor& f) {
@@ -9,6 +10,14 @@ void FingerTrail::Fields(engine::FieldVisitor& f) {
 void FingerTrail::Start() { Disable(); }
 
 void FingerTrail::Update() {
+    // While the game stands still no touch draws: the pause and resume buttons take the presses.
+    if (engine::Time::timeScale() == 0) {
+        if (index != 0) {
+            index = 0;
+            Disable();
+        }
+        return;
+    }
     if (engine::Input::GetMouseButton()) {
         if (index < int(sprites.size()) && sprites[size_t(index)]) sprites[size_t(index)]->entity().SetActive(true);
         for (size_t i = sprites.size(); i-- > 1;)

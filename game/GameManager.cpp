@@ -18,6 +18,7 @@
 #include "game/PowerupBallSpawner.h"
 #include "game/VisitorSpawner.h"
 #include "meta/GameKeys.h"
+#include "meta/SavedNumbers.h"
 #include "meta/LevelTable.h"
 #include <string>
 
@@ -100,7 +101,7 @@ void GameManager::Start() {
     if (player) player->showBar = true;
     SetAudio(false);
 
-    if (!bonus) Show(characterAvailableIcon, PlayerPrefs::GetInt(GameKeys::Diamonds) >= 20);
+    if (!bonus) Show(characterAvailableIcon, SavedNumbers::Balance() >= 20);
     else if (diamondsLabel) diamondsLabel->entity().SetActive(false);
 
     engine::sdk::EventTracker::TrackEvent(matchStartEventToken);
@@ -146,7 +147,7 @@ void GameManager::AddBonus() {
     ++bonusDiamonds;
     Play(scorePointAudio);
     if (diamondsLabel && !diamondsLabel->entity().activeSelf()) diamondsLabel->entity().SetActive(true);
-    if (bonusDiamonds < PlayerPrefs::GetInt(GameKeys::BonusMax) + 3) {
+    if (bonusDiamonds < SavedNumbers::Sum(PlayerPrefs::GetInt(GameKeys::BonusMax), 3)) {
         StartRoutine(UpdateDiamondLabel());
     } else {
         resetting = true;
@@ -293,7 +294,7 @@ engine::Routine GameManager::OpponentServe() {
 }
 
 engine::Routine GameManager::BonusDone() {
-    PlayerPrefs::SetInt(GameKeys::Diamonds, PlayerPrefs::GetInt(GameKeys::Diamonds) + bonusDiamonds);
+    SavedNumbers::Earn(bonusDiamonds);
     if (bonuspopupLabel) bonuspopupLabel->text = "+" + std::to_string(bonusDiamonds);
     int cap = PlayerPrefs::GetInt(GameKeys::BonusMax);
     if (cap < maxBonusTargets - 3) PlayerPrefs::SetInt(GameKeys::BonusMax, cap + 1);

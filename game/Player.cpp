@@ -19,6 +19,7 @@
 #include "game/Opponent.h"
 #include "game/RandomPitch.h"
 #include "meta/GameKeys.h"
+#include "meta/SavedNumbers.h"
 #include <cmath>
 
 using engine::Mathf;
@@ -74,7 +75,7 @@ void Player::Start() {
         scoreTexts->SetActive(false);
         if (matchLabel)
             if (auto* label = matchLabel->GetComponent<engine::Text>())
-                label->text = "Tournament #" + std::to_string(PlayerPrefs::GetInt(GameKeys::Tournament) + 1);
+                label->text = "Tournament #" + std::to_string(SavedNumbers::Sum(PlayerPrefs::GetInt(GameKeys::Tournament), 1));
     }
 }
 
@@ -137,6 +138,13 @@ void Player::RangeCheck() {
 }
 
 void Player::HandleTouch() {
+    // While the game stands still a touch is no stroke: it would serve a ball or strike one
+    // that the resume then sends on its way. A touch begun just before the freeze still ends
+    // when it is lifted, so a rally ball is not left hanging.
+    if (Time::timeScale() == 0) {
+        if (engine::Input::GetMouseButtonUp() && canShoot) ResetShot();
+        return;
+    }
     glm::vec2 pointer = engine::Input::mousePosition();
     if (engine::Input::GetMouseButtonDown() && shoot) {
         canShoot = true;
@@ -178,7 +186,7 @@ void Player::Hit(glm::vec3 currentPos) {
     }
 
     // The stroke that can reach the bonus cap breaks the racket, and so does every later one.
-    if (manager && manager->bonus && manager->bonusDiamonds >= PlayerPrefs::GetInt(GameKeys::BonusMax) + 2 && racket) {
+    if (manager && manager->bonus && manager->bonusDiamonds >= SavedNumbers::Sum(PlayerPrefs::GetInt(GameKeys::BonusMax), 2) && racket) {
         racket->entity().SetActive(false);
         if (brokenRacket) engine::Instantiate(brokenRacket, racket->position(), racket->rotation()).OrLog();
     }
@@ -230,7 +238,7 @@ engine::Routine Player::ServeAnim(engine::Ref<engine::RigidBody> rb, glm::vec3 d
     if (encouragingTexts) encouragingTexts->ShowText(level);
     if (level > diamondServeLevel && !(manager && manager->bonus)) {
         Trigger(diamondEffect, "Play");
-        PlayerPrefs::SetInt(GameKeys::Diamonds, PlayerPrefs::GetInt(GameKeys::Diamonds) + 1);
+        SavedNumbers::Earn(1);
     }
     if (randomPitch) randomPitch->Set();
     Play(hitAudio);

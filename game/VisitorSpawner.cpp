@@ -8,6 +8,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/Visitor.h"
 #include "meta/GameKeys.h"
+#include "meta/SavedNumbers.h"
 
 using engine::Random;
 
@@ -42,7 +43,7 @@ void VisitorSpawner::Fields(engine::FieldVisitor& f) {
 }
 
 void VisitorSpawner::Awake() {
-    visitorChance = 2 * engine::PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber) + 2;
+    visitorChance = SavedNumbers::Sum(2LL * engine::PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber), 2);
 }
 
 void VisitorSpawner::Start() {

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "meta/GameKeys.h"
+#include "meta/SavedNumbers.h"
 #include "meta/ServerTime.h"
 #include "meta/TimeManager.h"
 #include <algorithm>
@@ -133,7 +134,7 @@ void DailyReward::Update() {
 
 void DailyReward::rewardClicked() {
     Log::Info("==> Claim Button Clicked");
-    PlayerPrefs::SetInt(GameKeys::Diamonds, PlayerPrefs::GetInt(GameKeys::Diamonds) + RewardToEarn);
+    SavedNumbers::Earn(RewardToEarn);
     Log::Info("YOU EARN " + std::to_string(RewardToEarn) + " REWARDS");
     PlayerPrefs::SetString(GameKeys::Timer, "Standby");
     _timerIsReady = false;

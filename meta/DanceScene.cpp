@@ -19,6 +19,7 @@
 #include "meta/GameKeys.h"
 #include "meta/MatchInfo.h"
 #include "meta/ModifyOutfit.h"
+#include "meta/SavedNumbers.h"
 
 using engine::PlayerPrefs;
 
@@ -66,14 +67,15 @@ void DanceScene::Fields(engine::FieldVisitor& f) {
     f("tournamentGroup", tournamentGroup);
     f("cupGroup", cupGroup);
     f("bonusButton", bonusButton);
+    f("tapLabel", tapLabel);
     f.Method("LoadBonus", [this] { LoadBonus(); });
 }
-
 
 void DanceScene::Awake() {
     auto* info = engine::FindObjectOfType<MatchInfo>(true);
     Show(tournamentInfo, false);
     Show(bonusButton, false);
+    Show(tapLabel, false);
     if (!info) return;
     won = info->won;
     if (score) score->text = info->scoreText;
@@ -91,10 +93,10 @@ void DanceScene::MakeBracket(int m) {
     PlayerPrefs::SetInt(GameKeys::MiddleLayerWinner, winner);
     PlayerPrefs::SetInt(GameKeys::Opponent(1), m);
     const int r = RandomOutfit();
-    PlayerPrefs::SetInt(GameKeys::Opponent(2), playerOpponent == 2 ? m + 1 : r);
-    PlayerPrefs::SetInt(GameKeys::Opponent(3), playerOpponent == 3 ? m + 1 : r);
+    PlayerPrefs::SetInt(GameKeys::Opponent(2), playerOpponent == 2 ? SavedNumbers::Sum(m, 1) : r);
+    PlayerPrefs::SetInt(GameKeys::Opponent(3), playerOpponent == 3 ? SavedNumbers::Sum(m, 1) : r);
     for (int slot = 4; slot <= 7; ++slot) PlayerPrefs::SetInt(GameKeys::Opponent(slot), RandomOutfit());
-    PlayerPrefs::SetInt(GameKeys::Opponent(winner == 0 ? top : bottom), m + 2);
+    PlayerPrefs::SetInt(GameKeys::Opponent(winner == 0 ? top : bottom), SavedNumbers::Sum(m, 2));
 }
 
 void DanceScene::Start() {
@@ -119,14 +121,14 @@ void DanceScene::Start() {
                 tournamentTitle->shadowColor = engine::Color{name.textColor.r, name.textColor.g, name.textColor.b, 0.5f};
             }
         }
-        if (tournamentSmallLabel) tournamentSmallLabel->text = "Tournament #" + std::to_string(t + 1);
+        if (tournamentSmallLabel) tournamentSmallLabel->text = "Tournament #" + std::to_string(SavedNumbers::Sum(t, 1));
 
-        PlayerPrefs::SetInt(GameKeys::Match, PlayerPrefs::GetInt(GameKeys::Match) + 1);
-        const int wins = PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber) + 1;
+        PlayerPrefs::SetInt(GameKeys::Match, SavedNumbers::Sum(PlayerPrefs::GetInt(GameKeys::Match), 1));
+        const int wins = SavedNumbers::Sum(PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber), 1);
         PlayerPrefs::SetInt(GameKeys::TournamentMatchNumber, wins);
         if (wins == 3) {
             PlayerPrefs::SetInt(GameKeys::TournamentMatchNumber, 0);
-            PlayerPrefs::SetInt(GameKeys::Tournament, t + 1);
+            PlayerPrefs::SetInt(GameKeys::Tournament, SavedNumbers::Sum(t, 1));
             wonTournament = true;
         }
         Play(winAudio);
@@ -137,7 +139,7 @@ void DanceScene::Start() {
         if (opponent) opponent->SetInteger("Type", engine::Random::Range(1, 8));
         const int n = PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber);
         PlayerPrefs::SetInt(GameKeys::TournamentMatchNumber, 0);
-        PlayerPrefs::SetInt(GameKeys::Match, PlayerPrefs::GetInt(GameKeys::Match) - n);
+        PlayerPrefs::SetInt(GameKeys::Match, SavedNumbers::Sum(PlayerPrefs::GetInt(GameKeys::Match), -(long long)n));
         Play(loseAudio);
     }
     if (titleAnim) titleAnim->SetBool("Won", won);
@@ -166,7 +168,7 @@ void DanceScene::Update() {
 
 engine::Routine DanceScene::Continue() {
     if (!won) {
-        engine::LoadScene(nextScene);
+        engine::LoadScene(nextScene).OrLog();
         co_return;
     }
     Show(tournamentInfo, true);
@@ -177,9 +179,10 @@ engine::Routine DanceScene::Continue() {
         Show(bonusButton, true);
         co_return;
     }
-    StartRoutine(Reveal(PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber) - 1));
+    StartRoutine(Reveal(SavedNumbers::Sum(PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber), -1)));
     co_await engine::WaitForSeconds(revealDelay * 5);
     moveIndicator = true;
+    Show(tapLabel, true);
 }
 
 std::shared_ptr<engine::RenderTexture> DanceScene::TextureOfKey(const char* key) const {
@@ -224,5 +227,5 @@ void DanceScene::LoadBonus() {
 engine::Routine DanceScene::Leave(bool bonus) {
     if (transition) transition->SetTrigger("transition");
     co_await engine::WaitForSeconds(0.25f);
-    engine::LoadScene(bonus ? std::string("Bonus") : nextScene);
+    engine::LoadScene(bonus ? std::string("Bonus") : nextScene).OrLog();
 }

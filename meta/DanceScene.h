@@ -53,6 +53,8 @@ public:
     engine::Ref<engine::AnimationController> transition;
     engine::Ref<engine::CanvasGroup> tournamentGroup, cupGroup;
     engine::Ref<engine::Entity> bonusButton;
+    // The "Tap to continue" hint: shown only once a tap leaves, after the reveal.
+    engine::Ref<engine::Entity> tapLabel;
 
     glm::vec3 indicatorTarget{0};
     bool moveIndicator = false;

@@ -3,6 +3,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "meta/GameKeys.h"
+#include "meta/SavedNumbers.h"
 #include <string>
 
 using engine::PlayerPrefs;
@@ -24,9 +25,8 @@ void LevelButton::Start() {
     UpdateDiamondsLabel();
 }
 
-
 void LevelButton::Unlock() {
-    int balance = PlayerPrefs::GetInt(GameKeys::Diamonds);
+    int balance = SavedNumbers::Balance();
     if (balance < costs) return;
     PlayerPrefs::SetInt(GameKeys::Diamonds, balance - costs);
     PlayerPrefs::SetInt(GameKeys::Unlocked(current), 1);
@@ -40,15 +40,21 @@ void LevelButton::Unlock() {
 }
 
 void LevelButton::Select() {
+    // The whole tile is the select button and the unlock button covers only part of it: a
+    // locked level is entered through its unlock button alone, never for free.
+    if (!unlocked()) return;
     PlayerPrefs::SetInt(GameKeys::TournamentLevels, current);
-    engine::LoadScene(0);
+    engine::LoadScene(0).OrLog();
+}
+
+bool LevelButton::unlocked() const {
+    return PlayerPrefs::GetInt(GameKeys::Unlocked(current)) == 1 || current < GameKeys::FreeItems;
 }
 
 void LevelButton::UpdateCamera() {
-    bool unlocked = PlayerPrefs::GetInt(GameKeys::Unlocked(current)) == 1 || current < GameKeys::FreeItems;
-    if (unlockButton) unlockButton->SetActive(!unlocked);
+    if (unlockButton) unlockButton->SetActive(!unlocked());
 }
 
 void LevelButton::UpdateDiamondsLabel() {
-    if (diamonds) diamonds->text = std::to_string(PlayerPrefs::GetInt(GameKeys::Diamonds));
+    if (diamonds) diamonds->text = std::to_string(SavedNumbers::Balance());
 }

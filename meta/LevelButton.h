@@ -22,4 +22,7 @@ public:
     void Select();
     void UpdateCamera();
     void UpdateDiamondsLabel();
+
+private:
+    bool unlocked() const;
 };

@@ -6,6 +6,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "meta/GameKeys.h"
+#include "meta/SavedNumbers.h"
 #include "meta/ModifyOutfit.h"
 #include <cmath>
 
@@ -83,7 +84,7 @@ void PlayerShop::Refresh() {
 }
 
 void PlayerShop::UpdateDiamondsLabel() {
-    if (diamonds) diamonds->text = std::to_string(PlayerPrefs::GetInt(GameKeys::Diamonds));
+    if (diamonds) diamonds->text = std::to_string(SavedNumbers::Balance());
 }
 
 void PlayerShop::Update() {
@@ -115,7 +116,7 @@ void PlayerShop::ChangeCharacter(bool left) {
 }
 
 void PlayerShop::Unlock() {
-    int balance = PlayerPrefs::GetInt(GameKeys::Diamonds);
+    int balance = SavedNumbers::Balance();
     if (balance < costs) return;
     PlayerPrefs::SetInt(GameKeys::Diamonds, balance - costs);
     PlayerPrefs::SetInt(GameKeys::Unlocked(current), 1);
@@ -127,5 +128,5 @@ void PlayerShop::Unlock() {
 void PlayerShop::Select() {
     if (!unlocked(current)) return;
     PlayerPrefs::SetInt(GameKeys::Player, current);
-    engine::LoadScene(0);
+    engine::LoadScene(0).OrLog();
 }

@@ -22,7 +22,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put(Bytes& b, std::initializer_list<uint8_t> v) { b.insert(b.end(), v); }
+// Byte by byte: GCC 12 at -O3 takes a range insert of a few bytes for a copy out of bounds.
+void Put(Bytes& b, std::initializer_list<uint8_t> v) {
+    for (uint8_t x : v) b.push_back(x);
+}
 void Put32(Bytes& b, uint32_t v) { Put(b, {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); }
 
 // Sixteen tracks of chords with running status and velocity-0 note-offs, like exported songs.
@@ -109,6 +112,23 @@ void Report(benchmark::State& state) {
 }
 
 } // namespace
+
+// The yardstick for reading: a pass over the same bytes in memory that touches each byte once,
+// one byte at a time as a reader steps (the sum is kept in a register but kept from being
+// vectorised, which would measure the memory's width rather than a walk over the data).
+static void BM_BytePass(benchmark::State& state) {
+    const auto& corpus = Files();
+    for (auto _ : state)
+        for (const auto& b : corpus.files) {
+            uint32_t sum = 0;
+            for (uint8_t byte : b) {
+                sum += byte;
+                benchmark::DoNotOptimize(sum);
+            }
+        }
+    Report(state);
+}
+BENCHMARK(BM_BytePass)->Unit(benchmark::kMillisecond);
 
 static void BM_ContentRead(benchmark::State& state) {
     const auto& corpus = Files();

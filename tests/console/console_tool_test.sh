@@ -45,7 +45,7 @@ check "checkquality then close" "Fantastic (5)" "$out"
 # A nested command is replaced by its reply, which names no command; blanks around the line do not
 # change it.
 unknown='ERROR: Unknown command "Fantastic (5)"'
-for line in '[checkquality] ' ' [checkquality]' '{checkquality}'; do
+for line in '[checkquality]' '[checkquality] ' ' [checkquality]' '[ checkquality ]' '{checkquality}'; do
   run 1 "$line"
   check "'$line', reply" "$unknown" "$out"
   check "'$line', log" "[Log] Execute:$line"$'\n'"[Warning] $unknown" "$log"

@@ -158,7 +158,7 @@ TEST(PreferenceStore, TwoWriterProcessesLoseNothingOnANewOrAnOldStore) {
             for (int i = 0; i < writes; ++i)
                 EXPECT_EQ(s.GetInt("w" + std::to_string(writer) + "-" + std::to_string(i), -1), i)
                     << "writer " << writer << ", write " << i;
-        if (old) EXPECT_EQ(s.GetInt("Diamonds"), 25);
+        if (old) { EXPECT_EQ(s.GetInt("Diamonds"), 25); }
     }
 }
 

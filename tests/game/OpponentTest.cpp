@@ -136,7 +136,7 @@ TEST(Opponent, WalksToThePlayersAimAndFacesThePlayerWhenThere) {
     EXPECT_TRUE(o.walk.moving());
     EXPECT_TRUE(o.walk.right());
     EXPECT_TRUE(match.Anim("Opponent").GetBool("Moving"));
-    match.Step(1.5f);
+    match.Step(2.0f / o.speed + 0.2f);
     EXPECT_FALSE(o.walk.moving());
     EXPECT_NEAR(o.transform().position().x, 2.0f, 0.11f);
     EXPECT_EQ(o.walk.rotation(), 0);

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/EncouragingText.h"
+#include "game/FingerTrail.h"
 #include "meta/GameKeys.h"
 #include <gtest/gtest.h>
 
@@ -63,9 +64,9 @@ TEST(Player, SwipeAimsByItsHorizontalTravelWithinTheCourt) {
         glm::vec2 travel;  // pixels
         float aimX;
     };
-    // Scene: 0.047 units a pixel, at most 3 either side.
+    // Scene: a stroke from 80 pixels of travel, 0.03 units a pixel, at most 3 either side.
     const Case cases[] = {
-        {{0, 100}, 0}, {{0, -100}, 0}, {{20, 0}, -0.94f}, {{-20, 8}, 0.94f},
+        {{0, 100}, 0}, {{0, -100}, 0}, {{85, 0}, -2.55f}, {{-85, 8}, 2.55f},
         {{150, 0}, -3.0f}, {{400, 0}, -3.0f}, {{-400, 0}, 3.0f},
     };
     for (const Case& c : cases) {
@@ -90,7 +91,7 @@ TEST(Player, RallyStrokeFreezesThenStrikesTheBall) {
     match.Frames(1);
     EXPECT_TRUE(b.rb->isKinematic);  // the ball hangs in the air
     EXPECT_TRUE(p.canShoot);
-    match.harness.input.Move({700, 300});
+    match.harness.input.Move({740, 300});
     match.Frames(1);
     EXPECT_FALSE(b.rb->isKinematic);
     EXPECT_TRUE(b.playerHit);
@@ -326,4 +327,65 @@ TEST(Player, BandsOutOfOrderPickTheLastQualifyingOne) {
     EXPECT_EQ(praise->StateFor(0.7f), 1);
     EXPECT_EQ(praise->StateFor(0.3f), 1);
     EXPECT_EQ(praise->StateFor(0.05f), -1);
+}
+
+TEST(Player, WhilePausedNoTouchServesStrikesOrDrawsATrail) {
+    struct Case {
+        const char* what;
+        bool rally;  // a ball in reach; else the player's serve is due
+    };
+    for (Case c : {Case{"serve due", false}, Case{"ball in reach", true}}) {
+        SCOPED_TRACE(c.what);
+        MatchFixture match;
+        match.Frames(1);
+        Player& p = match.player();
+        Ball* incoming = c.rally ? &IncomingBall(match) : nullptr;
+        if (!c.rally) {
+            ASSERT_TRUE(p.showBar);
+        }
+        auto* trail = engine::FindObjectOfType<FingerTrail>();
+        ASSERT_NE(trail, nullptr);
+        auto trailShown = [&] {
+            int n = 0;
+            for (auto& s : trail->sprites) n += s->entity().activeSelf();
+            return n;
+        };
+        match.director().Pause();
+        match.Step(0.5f);
+        ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+        const glm::vec3 flight = incoming ? incoming->rb->velocity : glm::vec3(0);
+
+        // A swipe, and a touch held and dragged over several frames.
+        match.Swipe({640, 300}, {760, 420});
+        match.harness.input.Press({640, 300});
+        match.Frames(2);
+        EXPECT_EQ(trailShown(), 0) << "a finger trail while paused";
+        match.harness.input.Move({800, 300});
+        match.Frames(2);
+        match.harness.input.Release({800, 300});
+        match.Frames(1);
+        EXPECT_FALSE(p.canShoot);
+        EXPECT_EQ(trailShown(), 0);
+        EXPECT_EQ(match.ball(), incoming) << "a ball was served while paused";
+        if (incoming) {
+            EXPECT_FALSE(incoming->rb->isKinematic) << "a touch froze the ball while paused";
+            EXPECT_FALSE(incoming->playerHit);
+            EXPECT_EQ(incoming->rb->velocity, flight) << "the ball will not fly on as it came";
+        }
+
+        match.director().Pause();  // the resume button
+        match.Step(0.5f);
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        EXPECT_EQ(match.ball(), incoming);
+        EXPECT_EQ(match.Anim("Player").TriggerCount("Serve") + match.Anim("Player").TriggerCount("Power serve"), 0);
+        EXPECT_EQ(match.Anim("Player").TriggerCount("Hit right"), 0);
+        if (incoming) {
+            EXPECT_FALSE(incoming->playerHit);
+            EXPECT_GT(incoming->rb->velocity.z, 0.0f) << "the ball was sent back";
+        } else {
+            // Once resumed, the touch is the player's again.
+            match.PlayerServe(0.5f);
+            EXPECT_NE(match.ball(), nullptr);
+        }
+    }
 }

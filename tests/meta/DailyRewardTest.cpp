@@ -119,7 +119,7 @@ TEST(DailyReward, TheServerTimeDecidesAfterEveryStart) {
         EXPECT_EQ(r.caption->text, c.caption);
         EXPECT_EQ(PlayerPrefs::GetString(GameKeys::Timer), c.timerAfter);
         EXPECT_EQ(PlayerPrefs::GetInt(GameKeys::Date), c.dateAfter);
-        if (c.fill >= 0) EXPECT_NEAR(r.fill->fillAmount(), c.fill, 0.01f);
+        if (c.fill >= 0) { EXPECT_NEAR(r.fill->fillAmount(), c.fill, 0.01f); }
     }
 }
 
@@ -189,7 +189,7 @@ TEST(DailyReward, NoServerTimeMeansNotReadyAndAskingAgainLater) {
         // It asks again, waiting longer each time up to a minute.
         const int asked = c.reachable ? server.Requests("/time") : 0;
         r.f.Step(DailyReward::firstRetryDelay + 0.1f);
-        if (c.reachable) EXPECT_TRUE(r.Until([&] { return server.Requests("/time") > asked; }));
+        if (c.reachable) { EXPECT_TRUE(r.Until([&] { return server.Requests("/time") > asked; })); }
         for (int i = 0; i < 6; ++i) {
             r.f.Step(DailyReward::longestRetryDelay + 0.1f);
             r.Until([&] { return false; }, 20);

@@ -13,13 +13,19 @@
 #include "meta/LevelButton.h"
 #include "meta/LevelTable.h"
 #include "meta/MetaSettings.h"
+#include "meta/namesOfDestroyedObjects.h"
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
+#include <type_traits>
 
 using engine::PlayerPrefs;
+
+static_assert(std::is_empty_v<namesOfDestroyedObjects> && !std::is_polymorphic_v<namesOfDestroyedObjects>,
+              "a plain class with nothing in it");
 
 namespace {
 const std::string panel = "Canvas/Start Panel";
@@ -75,6 +81,10 @@ TEST(Menus, LevelButtonsShowTheStoreFromTheStartAndAfterAnUnlock) {
         EXPECT_GT(cost, last);
         last = cost;
     }
+    // A locked level cannot be chosen, whatever calls its select.
+    for (int level : {4, 5, 7}) f.Get<LevelButton>(panel + "/Level Menu/Level " + std::to_string(level)).Select();
+    EXPECT_FALSE(PlayerPrefs::HasKey(GameKeys::TournamentLevels));
+    EXPECT_TRUE(f.loadRequests.empty());
     f.Get<LevelButton>(panel + "/Level Menu/Level 7").Unlock();  // 400: too few diamonds
     EXPECT_EQ(PlayerPrefs::GetInt(GameKeys::Diamonds), 120);
     EXPECT_TRUE(unlockShown(7));
@@ -156,4 +166,24 @@ TEST(Menus, OutsidePagesOpenThroughThePlatform) {
     EXPECT_NE(text.find(settings.rateUsUrl + "\n"), std::string::npos) << text;
     EXPECT_NE(settings.instagramUrl.find("instagram.com"), std::string::npos);
     EXPECT_NE(settings.rateUsUrl.find("play.google.com"), std::string::npos);
+}
+
+TEST(Menus, ABalanceSetBelowZeroIsNoneAndTheLargestOneStillPays) {
+    struct Case {
+        int stored;
+        const char* shown;
+        int afterUnlock;  // level 5 costs 100
+    };
+    for (Case c : {Case{-5, "0", -5}, Case{INT_MIN, "0", INT_MIN}, Case{INT_MAX, "2147483647", INT_MAX - 100}}) {
+        SCOPED_TRACE(c.stored);
+        MetaFixture f({{GameKeys::Diamonds, c.stored}, {GameKeys::ShowInstructions, 999}});
+        ASSERT_TRUE(f.Load("Match"));
+        f.Frames(1);
+        f.Get<engine::Button>(panel + "/Tournament Button").Click();
+        f.Frames(1);
+        EXPECT_EQ(f.Get<engine::Text>(panel + "/Level Menu/Diamonds").text, c.shown);
+        f.Get<LevelButton>(panel + "/Level Menu/Level 5").Unlock();
+        EXPECT_EQ(PlayerPrefs::GetInt(GameKeys::Diamonds), c.afterUnlock);
+        EXPECT_EQ(PlayerPrefs::GetInt(GameKeys::Unlocked(5)), c.stored > 0 ? 1 : 0);
+    }
 }

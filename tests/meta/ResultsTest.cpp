@@ -10,6 +10,7 @@
 #include "meta/GameKeys.h"
 #include "meta/MatchInfo.h"
 #include "meta/ModifyOutfit.h"
+#include <climits>
 #include <gtest/gtest.h>
 
 using engine::PlayerPrefs;
@@ -132,15 +133,20 @@ TEST(Results, TheBracketIsRevealedStepByStep) {
 
 TEST(Results, TapsDuringTheRevealStayAndAfterItLeave) {
     Results s(true, {});
+    // The hint to tap shows only while a tap does something.
+    engine::Entity* hint = s.f.Find("Canvas/Tournament Info/Tournament Group/Tap Label");
+    ASSERT_NE(hint, nullptr);
     s.f.Tap();  // continues
     for (int i = 0; i < 6; ++i) {
         s.f.Step(0.25f);
         s.f.Tap();
+        EXPECT_FALSE(hint->activeInHierarchy()) << "the hint shows while taps are ignored";
     }
     EXPECT_FALSE(s.scene->moveIndicator);
     EXPECT_TRUE(s.f.loadRequests.empty());
     s.f.Step(0.5f);
     ASSERT_TRUE(s.scene->moveIndicator);
+    EXPECT_TRUE(hint->activeInHierarchy());
     s.f.Tap();
     EXPECT_EQ(s.scene->transition->TriggerCount("transition"), 1);
     EXPECT_TRUE(s.f.loadRequests.empty()) << "left before the transition";
@@ -178,6 +184,7 @@ TEST(Results, AWonTournamentShowsItsCupAndOnlyTheBonusButtonLeaves) {
     }
     EXPECT_TRUE(s.f.loadRequests.empty());
     EXPECT_FALSE(s.scene->moveIndicator);
+    EXPECT_FALSE(s.f.Find("Canvas/Tournament Info/Tournament Group/Tap Label")->activeInHierarchy());
     // The cup of the tournament just won, the seventh: 6 mod 5 cups.
     for (int i = 0; i < 5; ++i) EXPECT_EQ(s.f.Find("Cups/Cup " + std::to_string(i))->activeSelf(), i == 1) << i;
     ASSERT_TRUE(s.scene->bonusButton->GetComponent<engine::Button>()->Click());
@@ -203,4 +210,45 @@ TEST(Results, WithoutAResultTheSceneBehavesAsAfterAWin) {
     EXPECT_EQ(scene->title->text, "Winner");
     EXPECT_EQ(Key(GameKeys::Match), 1);
     EXPECT_EQ(Key(GameKeys::TournamentMatchNumber), 1);
+}
+
+TEST(Results, CountersSetByHandToTheEndsOfIntStopThere) {
+    struct Case {
+        const char* what;
+        bool won;
+        MetaFixture::Prefs prefs;
+        MetaFixture::Prefs after;
+    };
+    const Case cases[] = {
+        {"a win at the largest match", true, {{GameKeys::Match, INT_MAX}},
+         {{GameKeys::Match, INT_MAX}, {GameKeys::TournamentMatchNumber, 1}, {GameKeys::Opponent(1), INT_MAX}}},
+        {"a win at the largest match number", true, {{GameKeys::TournamentMatchNumber, INT_MAX}, {GameKeys::Match, 4}},
+         {{GameKeys::TournamentMatchNumber, INT_MAX}, {GameKeys::Match, 5}, {GameKeys::Tournament, 0}}},
+        {"the third win at the largest tournament", true, {{GameKeys::Tournament, INT_MAX}, {GameKeys::TournamentMatchNumber, 2}},
+         {{GameKeys::Tournament, INT_MAX}, {GameKeys::TournamentMatchNumber, 0}}},
+        {"a loss at the smallest match", false, {{GameKeys::Match, INT_MIN}, {GameKeys::TournamentMatchNumber, 2}},
+         {{GameKeys::Match, INT_MIN}, {GameKeys::TournamentMatchNumber, 0}}},
+        {"a loss at the smallest match number", false, {{GameKeys::Match, 1}, {GameKeys::TournamentMatchNumber, INT_MIN}},
+         {{GameKeys::Match, INT_MAX}, {GameKeys::TournamentMatchNumber, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Results s(c.won, c.prefs);
+        ASSERT_NE(s.scene, nullptr);
+        for (auto& [key, value] : c.after) EXPECT_EQ(Key(key), value) << key;
+        // The bracket's opponents of a new tournament follow the match, held at the end too.
+        if (c.won && Key(GameKeys::TournamentMatchNumber) == 1) {
+            const int final = Key(GameKeys::MiddleLayerWinner) == 0 ? Key(GameKeys::MiddleLayerTopCharacter)
+                                                                    : Key(GameKeys::MiddleLayerBottomCharacter);
+            EXPECT_EQ(Key(GameKeys::Opponent(final)), INT_MAX);
+        }
+        // The rest of the scene runs as usual: the reveal, or the leaving.
+        s.f.Tap();
+        s.f.Step(3);
+        s.f.Tap();
+        s.f.Step(0.5f);
+    }
+    Results s(true, {{GameKeys::Tournament, INT_MAX}});
+    EXPECT_EQ(s.f.Get<engine::Text>("Canvas/Tournament Info/Tournament Group/Small Label").text,
+              "Tournament #2147483647");
 }

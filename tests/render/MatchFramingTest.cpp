@@ -76,6 +76,35 @@ Box Projected(const render::Viewport& view, const engine::Camera& camera, engine
     return box;
 }
 
+// The far baseline in the window: the far edge of the lines painted on the court (the
+// court's second material slot), from one sideline to the other.
+Box FarBaseline(const render::Viewport& view, const engine::Camera& camera, engine::Entity& surface) {
+    Box box;
+    auto* court = surface.GetComponent<engine::Renderer>();
+    render::MeshData data;
+    std::string error;
+    if (!court || !render::MeshData::FromGlb(std::string(TENNIS_ASSET_DIR) + "/models/" + court->mesh + ".glb", data, error) ||
+        data.submeshes.size() < 2) {
+        ADD_FAILURE() << "the court's lines cannot be read: " << error;
+        box.behind = true;
+        return box;
+    }
+    const auto& lines = data.submeshes[1];
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (uint32_t i = lines.first; i < lines.first + lines.count; ++i) {
+        glm::vec3 v = data.vertices[data.indices[i]].position;
+        lo = glm::min(lo, v), hi = glm::max(hi, v);
+    }
+    glm::mat4 model = surface.transform().localToWorld();
+    // The opponent's end lies toward negative z.
+    for (float x : {lo.x, hi.x}) {
+        glm::vec3 s = camera.WorldToScreenPoint(glm::vec3(model * glm::vec4(x, hi.y, lo.z, 1)));
+        if (s.z <= camera.nearClipPlane) box.behind = true;
+        box.Add(view.ToWindow({s.x, s.y}));
+    }
+    return box;
+}
+
 struct Hud {
     std::string name;
     Box box;
@@ -139,7 +168,7 @@ struct Watched {
 };
 
 // Plays a whole match (or bonus game) with the bot and looks, every few frames of a serve or a
-// rally, at where the two figures and the ball are drawn.
+// rally, at where the two figures, the ball and the far baseline are drawn.
 Watched PlayAndWatch(const std::string& scene, int width, int height, uint64_t seed) {
     Watched run;
     WatchedMatch f(width, height, seed);
@@ -153,8 +182,9 @@ Watched PlayAndWatch(const std::string& scene, int width, int height, uint64_t s
     engine::Entity* player = f.harness.runtime.FindEntity("Player/Character");
     engine::Entity* opponent = f.harness.runtime.FindEntity("Opponent/Character");
     engine::Entity* startPanel = f.harness.runtime.FindEntity("Canvas/Start Panel");
-    EXPECT_TRUE(director && player && opponent && startPanel);
-    if (!loaded || !director || !player || !opponent || !startPanel) return run;
+    engine::Entity* surface = f.harness.runtime.FindEntity("Court/Surface");
+    EXPECT_TRUE(director && player && opponent && startPanel && surface);
+    if (!loaded || !director || !player || !opponent || !startPanel || !surface) return run;
     auto* startGraphic = startPanel->GetComponent<engine::Graphic>();
 
     const render::Viewport view = f.view.viewport();
@@ -180,6 +210,7 @@ Watched PlayAndWatch(const std::string& scene, int width, int height, uint64_t s
         std::vector<std::pair<const char*, Box>> things = {{"the player", Projected(view, *camera, *player)},
                                                             {"the opponent", Projected(view, *camera, *opponent)}};
         if (live) things.push_back({"the ball", Projected(view, *camera, ball->entity())});
+        things.push_back({"the far baseline", FarBaseline(view, *camera, *surface)});
         std::vector<Hud> hud = DrawnInterface(view, frame);
         for (auto& [what, box] : things) {
             ++run.looks;
@@ -201,7 +232,7 @@ Watched PlayAndWatch(const std::string& scene, int width, int height, uint64_t s
 
 } // namespace
 
-TEST(MatchFraming, BothFiguresAndTheBallStayInThePictureAndClearOfTheInterface) {
+TEST(MatchFraming, BothFiguresTheBallAndTheFarBaselineStayInThePictureAndClearOfTheInterface) {
     // The game's own shape, a wide window (bars beside the frame) and a tall one (bars above
     // and below), each with a match of its own; and the bonus game, which shares the camera.
     struct Case {

@@ -64,7 +64,7 @@ TEST(AnalyticService, RoutesEverySelectorToItsBackends) {
         ASSERT_EQ(u.size(), c.engine ? 1u : 0u);
         ASSERT_EQ(fb.size(), c.firebase ? 1u : 0u);
         ASSERT_EQ(a.size(), c.appsflyer ? 1u : 0u);
-        if (c.engine) EXPECT_EQ(u[0]["name"], "FullAds Show-1");
+        if (c.engine) { EXPECT_EQ(u[0]["name"], "FullAds Show-1"); }
         if (c.firebase) {
             EXPECT_EQ(fb[0]["name"], "FullAds_Show_1");
             EXPECT_FALSE(fb[0].contains("parameters"));

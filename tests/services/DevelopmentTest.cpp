@@ -19,7 +19,7 @@ TEST(Development, WritesByLevelAndNothingWhenSwitchedOff) {
             Development::Log("dev line", c.type);
             bool expected = on && c.written;
             ASSERT_EQ(h.log().size(), expected ? 1u : 0u);
-            if (expected) EXPECT_EQ(h.log()[0].type, c.as);
+            if (expected) { EXPECT_EQ(h.log()[0].type, c.as); }
         }
     }
     Development::SetActiveLog(true);

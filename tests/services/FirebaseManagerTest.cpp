@@ -105,7 +105,7 @@ TEST(FirebaseManager, FetchOutcomes) {
         f.client->Init();
         f.Settle();
         EXPECT_EQ(f.fetched, std::vector<bool>{c.notified});
-        if (*c.line) EXPECT_TRUE(f.Logged(c.line));
+        if (*c.line) { EXPECT_TRUE(f.Logged(c.line)); }
         const bool completed = c.notified;
         EXPECT_EQ(f.h.LogContains("Firebase RemoteConfig Fetch completed successfully!"), completed);
         EXPECT_EQ(f.h.LogContains("Firebase RemoteConfig Fetch Error"), !completed);
