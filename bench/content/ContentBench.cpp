@@ -113,6 +113,23 @@ void Report(benchmark::State& state) {
 
 } // namespace
 
+// The yardstick for reading: a pass over the same bytes in memory that touches each byte once,
+// one byte at a time as a reader steps (the sum is kept in a register but kept from being
+// vectorised, which would measure the memory's width rather than a walk over the data).
+static void BM_BytePass(benchmark::State& state) {
+    const auto& corpus = Files();
+    for (auto _ : state)
+        for (const auto& b : corpus.files) {
+            uint32_t sum = 0;
+            for (uint8_t byte : b) {
+                sum += byte;
+                benchmark::DoNotOptimize(sum);
+            }
+        }
+    Report(state);
+}
+BENCHMARK(BM_BytePass)->Unit(benchmark::kMillisecond);
+
 static void BM_ContentRead(benchmark::State& state) {
     const auto& corpus = Files();
     for (auto _ : state)
