@@ -357,6 +357,13 @@ std::vector<Screen> Screens() {
              f.harness.Step(1);
          },
          {}},
+        {"a serve praised", "Match", {seen},
+         [](RenderFixture& f) {
+             f.harness.Step(1);
+             Swipe(f);
+             f.harness.Step(0.5f);
+         },
+         {}},
         {"pause", "Match", {seen},
          [](RenderFixture& f) {
              f.harness.Step(1);
