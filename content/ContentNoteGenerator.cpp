@@ -9,11 +9,26 @@ using namespace Kestrova::Synth::BinaryContent;
 using Channel = BinaryContentHelper::MidiChannelEvent;
 using Meta = BinaryContentHelper::MidiMetaEvent;
 
-Difficulty ContentNoteGenerator::GetSuitableDifficulty(uint8_t note) {
-    for (int d = 0; d < static_cast<int>(Difficulty::NUM_TYPE); ++d)
-        if (lowestNotes[d] <= note && note <= highestNotes[d]) return static_cast<Difficulty>(d);
-    return Difficulty::Easy;
-}
+namespace {
+
+// The band of every note number, worked out once from the band tables: generation asks for it
+// at every note, and a lookup costs no branches.
+constexpr std::array<Difficulty, 256> bandOfNote = [] {
+    std::array<Difficulty, 256> band{};
+    for (int note = 0; note < 256; ++note) {
+        band[note] = Difficulty::Easy;
+        for (int d = 0; d < static_cast<int>(Difficulty::NUM_TYPE); ++d)
+            if (ContentNoteGenerator::lowestNotes[d] <= note && note <= ContentNoteGenerator::highestNotes[d]) {
+                band[note] = static_cast<Difficulty>(d);
+                break;
+            }
+    }
+    return band;
+}();
+
+} // namespace
+
+Difficulty ContentNoteGenerator::GetSuitableDifficulty(uint8_t note) { return bandOfNote[note]; }
 
 void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Difficulty difficulty,
                                          const ProgressCallback& OnProgress, const CompleteCallback& OnComplete,
@@ -35,8 +50,16 @@ void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Diffic
         return;
     }
 
-    auto tempos = file->getAllMidiEventsofType(Channel::None, Meta::Tempo, false);
-    if (!tempos.empty()) file->MicroSecondsPerQuarterNote(tempos.front().Parameter(0).number);
+    // Only the first tempo event counts, in file order as nothing is combined yet. It is
+    // nearly always among a song's first events, so the search stops there instead of
+    // collecting every tempo change of every track.
+    auto firstTempo = [&]() -> const BinaryContentEvent* {
+        for (const auto& t : file->tracks)
+            for (const auto& ev : t.midiEvents)
+                if (ev.midiChannelEvent == Channel::None && ev.midiMetaEvent == Meta::Tempo) return &ev;
+        return nullptr;
+    };
+    if (const BinaryContentEvent* tempo = firstTempo()) file->MicroSecondsPerQuarterNote(tempo->Parameter(0).number);
     BPM = file->BPM;
     MPQN = file->MPQN;
     // Either would put every note at time 0 or at infinity.

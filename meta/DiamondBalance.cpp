@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include "meta/SavedNumbers.h"
 
 void DiamondBalance::Fields(engine::FieldVisitor& f) {
     f.Type("DiamondBalance");
