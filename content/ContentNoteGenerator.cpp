@@ -9,11 +9,26 @@ using namespace Kestrova::Synth::BinaryContent;
 using Channel = BinaryContentHelper::MidiChannelEvent;
 using Meta = BinaryContentHelper::MidiMetaEvent;
 
-Difficulty ContentNoteGenerator::GetSuitableDifficulty(uint8_t note) {
-    for (int d = 0; d < static_cast<int>(Difficulty::NUM_TYPE); ++d)
-        if (lowestNotes[d] <= note && note <= highestNotes[d]) return static_cast<Difficulty>(d);
-    return Difficulty::Easy;
-}
+namespace {
+
+// The band of every note number, worked out once from the band tables: generation asks for it
+// at every note, and a lookup costs no branches.
+constexpr std::array<Difficulty, 256> bandOfNote = [] {
+    std::array<Difficulty, 256> band{};
+    for (int note = 0; note < 256; ++note) {
+        band[note] = Difficulty::Easy;
+        for (int d = 0; d < static_cast<int>(Difficulty::NUM_TYPE); ++d)
+            if (ContentNoteGenerator::lowestNotes[d] <= note && note <= ContentNoteGenerator::highestNotes[d]) {
+                band[note] = static_cast<Difficulty>(d);
+                break;
+            }
+    }
+    return band;
+}();
+
+} // namespace
+
+Difficulty ContentNoteGenerator::GetSuitableDifficulty(uint8_t note) { return bandOfNote[note]; }
 
 void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Difficulty difficulty,
                                          const ProgressCallback& OnProgress, const CompleteCallback& OnComplete,
@@ -35,8 +50,16 @@ void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Diffic
         return;
     }
 
-    auto tempos = file->getAllMidiEventsofType(Channel::None, Meta::Tempo, false);
-    if (!tempos.empty()) file->MicroSecondsPerQuarterNote(tempos.front().Parameter(0).number);
+    // Only the first tempo event counts, in file order as nothing is combined yet. It is
+    // nearly always among a song's first events, so the search stops there instead of
+    // collecting every tempo change of every track.
+    auto firstTempo = [&]() -> const BinaryContentEvent* {
+        for (const auto& t : file->tracks)
+            for (const auto& ev : t.midiEvents)
+                if (ev.midiChannelEvent == Channel::None && ev.midiMetaEvent == Meta::Tempo) return &ev;
+        return nullptr;
+    };
+    if (const BinaryContentEvent* tempo = firstTempo()) file->MicroSecondsPerQuarterNote(tempo->Parameter(0).number);
     BPM = file->BPM;
     MPQN = file->MPQN;
     // Either would put every note at time 0 or at infinity.
@@ -56,28 +79,53 @@ void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Diffic
     if (!track && !file->tracks.empty()) track = &file->tracks.front();
 
     std::vector<NoteData> notes;
-    std::array<std::vector<uint64_t>, 256> open;  // start ticks of the open note-ons, per note number
+    // The open note-ons of every note number, as stacks linked through one pool: pushing and
+    // popping never allocates per note number, and the pool only grows with the open notes.
+    struct OpenNote {
+        uint64_t start;
+        uint32_t below;  // the pool index of the note-on opened before it, or noneOpen
+    };
+    constexpr uint32_t noneOpen = UINT32_MAX;
+    std::vector<OpenNote> pool;
+    std::array<uint32_t, 256> top;
+    top.fill(noneOpen);
+    uint32_t freeSlot = noneOpen;  // closed entries, linked the same way, reused first
     if (track) {
+        // Every note closes a note-on, and the track counts those, so the list never moves.
+        notes.reserve(track->notesPlayed);
         for (const auto& ev : track->midiEvents) {
             if (ev.midiMetaEvent != Meta::None) continue;
             const uint8_t n = ev.parameter1;
             if (ev.midiChannelEvent == Channel::Note_On) {
-                open[n].push_back(ev.deltaTimeFromStart);
+                uint32_t slot = freeSlot;
+                if (slot != noneOpen) {
+                    freeSlot = pool[slot].below;
+                    pool[slot] = {ev.deltaTimeFromStart, top[n]};
+                } else {
+                    slot = static_cast<uint32_t>(pool.size());
+                    pool.push_back({ev.deltaTimeFromStart, top[n]});
+                }
+                top[n] = slot;
             } else if (ev.midiChannelEvent == Channel::Note_Off) {
                 // A note-off with nothing open to close has no note to end.
-                if (open[n].empty()) continue;
-                const uint64_t start = open[n].back();
-                open[n].pop_back();
+                const uint32_t slot = top[n];
+                if (slot == noneOpen) continue;
+                const uint64_t start = pool[slot].start;
+                top[n] = pool[slot].below;
+                pool[slot].below = freeSlot;
+                freeSlot = slot;
                 if (GetSuitableDifficulty(n) != difficulty) continue;
                 const uint64_t length = ev.deltaTimeFromStart - start;
-                NoteData note;
+                // Filled where it lies: a note built aside and copied in would be read back
+                // right after its narrow stores, which stalls on store forwarding.
+                const float duration = length > longNoteTicks ? secondsPerTick * static_cast<float>(length) : 0.0f;
+                NoteData& note = notes.emplace_back();
                 note.timeAppear = secondsPerTick * static_cast<float>(start);
                 note.nodeID = n;
-                note.duration = length > longNoteTicks ? secondsPerTick * static_cast<float>(length) : 0.0f;
-                note.type = note.duration > 0 ? NoteDataType::Multi : NoteDataType::Single;
+                note.duration = duration;
+                note.type = duration > 0 ? NoteDataType::Multi : NoteDataType::Single;
                 note.stringIndex = n % 12;
-                note.noteOrder = static_cast<int>(notes.size());
-                notes.push_back(note);
+                note.noteOrder = static_cast<int>(notes.size() - 1);
             }
         }
     }

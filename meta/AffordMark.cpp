@@ -3,6 +3,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "meta/GameKeys.h"
+#include "meta/SavedNumbers.h"
 
 void AffordMark::Fields(engine::FieldVisitor& f) {
     f.Type("AffordMark");
@@ -11,5 +12,5 @@ void AffordMark::Fields(engine::FieldVisitor& f) {
 }
 
 void AffordMark::Show() {
-    if (mark) mark->SetActive(engine::PlayerPrefs::GetInt(GameKeys::Diamonds) >= costs);
+    if (mark) mark->SetActive(SavedNumbers::Balance() >= costs);
 }

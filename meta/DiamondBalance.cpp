@@ -5,9 +5,11 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "meta/GameKeys.h"
+#include "meta/SavedNumbers.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include "meta/SavedNumbers.h"
 
 void DiamondBalance::Fields(engine::FieldVisitor& f) {
     f.Type("DiamondBalance");
@@ -19,7 +21,7 @@ void DiamondBalance::Fields(engine::FieldVisitor& f) {
 }
 
 void DiamondBalance::Start() {
-    _balance = engine::PlayerPrefs::GetInt(GameKeys::Diamonds);
+    _balance = SavedNumbers::Balance();
     _shown = float(_balance);
     if (label) label->text = std::to_string(_balance);
     if (gainLabel) {
@@ -30,7 +32,7 @@ void DiamondBalance::Start() {
 }
 
 void DiamondBalance::Update() {
-    const int balance = engine::PlayerPrefs::GetInt(GameKeys::Diamonds);
+    const int balance = SavedNumbers::Balance();
     if (balance != _balance) {
         if (balance > _balance && gainLabel) {
             gainLabel->text = "+" + std::to_string(balance - _balance);

@@ -8,6 +8,7 @@
 #include "meta/GameKeys.h"
 #include "meta/PlayerShop.h"
 #include <string>
+#include "meta/SavedNumbers.h"
 
 void ShopAnswer::Fields(engine::FieldVisitor& f) {
     f.Type("ShopAnswer");
@@ -39,7 +40,7 @@ void ShopAnswer::Answer() {
         if (cheerLabel) cheerLabel->text = (i < shop->names.size() ? shop->names[i] : std::string("New player")) + " is yours!";
         if (confetti) confetti->Play();
     } else if (shortLabel) {
-        int missing = shop->costs - engine::PlayerPrefs::GetInt(GameKeys::Diamonds);
+        int missing = shop->costs - SavedNumbers::Balance();
         shortLabel->text = "Not enough diamonds: " + std::to_string(missing) + " more";
     }
     Show(cheerLabel, bought);

@@ -1,5 +1,5 @@
 // Reading, combining and note generation in MB/s of MIDI data, beside libsmf loading the same
-// files in the same run. The files are the Debian MIDI files the content tests cache under
+// files and a plain pass over their bytes in the same run. The files are the Debian MIDI files the content tests cache under
 // the build folder (TENNIS_MIDI_DIR overrides); without them a generated song stands in.
 #include "content/BinaryContentFile.h"
 #include "content/ContentNoteGenerator.h"
@@ -112,6 +112,23 @@ void Report(benchmark::State& state) {
 }
 
 } // namespace
+
+// The yardstick for reading: a pass over the same bytes in memory that touches each byte once,
+// one byte at a time as a reader steps (the sum is kept in a register but kept from being
+// vectorised, which would measure the memory's width rather than a walk over the data).
+static void BM_BytePass(benchmark::State& state) {
+    const auto& corpus = Files();
+    for (auto _ : state)
+        for (const auto& b : corpus.files) {
+            uint32_t sum = 0;
+            for (uint8_t byte : b) {
+                sum += byte;
+                benchmark::DoNotOptimize(sum);
+            }
+        }
+    Report(state);
+}
+BENCHMARK(BM_BytePass)->Unit(benchmark::kMillisecond);
 
 static void BM_ContentRead(benchmark::State& state) {
     const auto& corpus = Files();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Reading speed of our MIDI reader beside the npm package midi-file, the quickest JavaScript
-# reader we know of, on the same files in the same run.
+# reader we know of, on the same files in the same run; and our whole way from bytes to notes
+# (read, combine, notes) against midi-file's read alone.
 #   bench/content/compare_npm.sh TENNIS [--repeat N] FILE_OR_FOLDER...
 # midi-file is installed once under build/npm-midi (or $TENNIS_NPM_DIR).
 set -euo pipefail
@@ -40,4 +41,5 @@ echo "midi-file: $theirs"
 node -e '
 const a = JSON.parse(process.argv[1]), b = JSON.parse(process.argv[2]);
 console.log(`reading: ${a.readMBps.toFixed(0)} MB/s against ${b.readMBps.toFixed(0)} MB/s, ${(a.readMBps / b.readMBps).toFixed(1)} times as fast`);
+console.log(`read, combine, notes: ${a.pipelineMBps.toFixed(0)} MB/s against midi-file reading ${b.readMBps.toFixed(0)} MB/s, ${(a.pipelineMBps / b.readMBps).toFixed(1)} times as fast`);
 ' "$ours" "$theirs"

@@ -1,13 +1,16 @@
 #include "engine/platform/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideFile.h"
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <random>
 #include <sstream>
 #include <sys/utsname.h>
@@ -74,17 +77,27 @@ bool Application::hasDataPath() { return !DataPath().empty(); }
 
 std::string Application::streamingAssetsPath() { return Assets::StreamingPath(); }
 
+std::optional<std::string> SystemInfo::ReadDeviceId(const std::string& file) {
+    // The id reaches records and the log: only what an id is made of passes.
+    auto text = OutsideFile::Read(file, 4096);
+    if (!text) return std::nullopt;
+    std::string line = text->substr(0, text->find('\n'));
+    bool valid = line.size() >= 16 && line.size() <= 64 &&
+                 std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
+    if (!valid) return std::nullopt;
+    return line;
+}
+
 const std::string& SystemInfo::deviceUniqueIdentifier() {
     static std::string id = [] {
-        std::string machine = ReadFirstLine("/etc/machine-id");
-        if (machine.size() >= 16) return machine;
-        // No machine id: make one and keep it with the game's data.
+        if (auto machine = ReadDeviceId("/etc/machine-id")) return *machine;
+        // No machine id: make one and keep it with the game's data (a kept one that is no id is
+        // made again).
         std::string file = Application::persistentDataPath() + "/device-id";
-        std::string kept = ReadFirstLine(file);
-        if (kept.size() >= 16) return kept;
+        if (auto kept = ReadDeviceId(file)) return *kept;
         std::random_device rd;
         std::ostringstream ss;
-        for (int i = 0; i < 4; ++i) ss << std::hex << rd();
+        for (int i = 0; i < 4; ++i) ss << std::hex << std::setw(8) << std::setfill('0') << rd();
         std::ofstream(file) << ss.str() << "\n";
         return ss.str();
     }();

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Result.h"
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class SystemInfo {
 public:
     // Stable for this machine: derived from /etc/machine-id, or made once and kept in the data folder.
     static const std::string& deviceUniqueIdentifier();
+    // The id a file holds: its first line when that is 16 to 64 letters, digits and dashes;
+    // nothing for a missing, unreadable or larger file or any other line.
+    static std::optional<std::string> ReadDeviceId(const std::string& file);
     static std::string deviceModel();
     static std::string deviceName();
     static std::string operatingSystem();

@@ -8,6 +8,8 @@
 namespace engine {
 namespace {
 enum Kind { KindInt = 0, KindFloat = 1, KindString = 2 };
+// The table's columns; SQLite keeps its definition as "CREATE TABLE prefs " followed by these.
+constexpr const char* kColumns = "(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
 }
 
 namespace {
@@ -42,12 +44,13 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) {
     int rc = Exec("PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK)
-        rc = Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+        rc = Exec((std::string("CREATE TABLE IF NOT EXISTS prefs ") + kColumns).c_str());
     if (rc == SQLITE_OK && sqlite3_db_readonly(_db, "main") == 1) {
         // SQLite opened the file for reading only, as it does with a file this user may not write.
         rc = SQLITE_READONLY;
         _error = "the file cannot be written";
     }
+    if (rc == SQLITE_OK) rc = CheckIntact();
     if (rc == SQLITE_OK) rc = MigrateOldLayout(path);
     if (rc == SQLITE_OK) rc = Prepare();
     if (rc != SQLITE_OK) {
@@ -60,6 +63,10 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) {
         const std::string why = _error;
         if (!OpenReadOnly(path)) {
             fail(why);
+            return;
+        }
+        if (CheckIntact() != SQLITE_OK) {
+            fail(_error);
             return;
         }
         _readOnly = true;
@@ -132,6 +139,20 @@ bool SqlitePreferenceStore::OpenReadOnly(const std::string& path) {
     return false;
 }
 
+int SqlitePreferenceStore::CheckIntact() {
+    // A damaged file may still give rows, wrong ones, and refuse every write later: it is
+    // refused whole, as one that does not open. The store is small, so the check costs little.
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check(1)", -1, &q, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(q);
+    const unsigned char* answer = rc == SQLITE_ROW ? sqlite3_column_text(q, 0) : nullptr;
+    std::string text = answer ? reinterpret_cast<const char*>(answer) : sqlite3_errmsg(_db);
+    sqlite3_finalize(q);
+    if (text == "ok") return SQLITE_OK;
+    _error = "the file is damaged (" + text + ")";
+    return rc == SQLITE_ROW ? SQLITE_CORRUPT : rc;
+}
+
 int SqlitePreferenceStore::Prepare() {
     for (auto [sql, statement] : {std::pair{"INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                                             "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
@@ -146,45 +167,59 @@ int SqlitePreferenceStore::Prepare() {
     return SQLITE_OK;
 }
 
-bool SqlitePreferenceStore::KeyIsUnique() {
-    // A primary key or a unique index on the key column alone, as a write's upsert needs.
+bool SqlitePreferenceStore::IsCurrentLayout() {
+    // The table exactly as this store makes it, with no index or trigger of its own beside its
+    // key's: then a key is unique, compared as it is read, and a write can only fail for want
+    // of room. Any other table (an old one whose key may repeat, or one made by hand) is moved.
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(_db,
-                       "SELECT count(*) FROM pragma_index_list('prefs') AS i WHERE i.\"unique\" = 1 AND "
-                       "(SELECT count(*) FROM pragma_index_info(i.name)) = 1 AND "
-                       "(SELECT lower(name) FROM pragma_index_info(i.name)) = 'key'",
+                       "SELECT count(*), max(CASE WHEN type = 'table' THEN sql END) FROM sqlite_master "
+                       "WHERE tbl_name = 'prefs' COLLATE NOCASE",
                        -1, &q, nullptr);
-    bool unique = q && sqlite3_step(q) == SQLITE_ROW && sqlite3_column_int(q, 0) > 0;
+    bool current = false;
+    if (q && sqlite3_step(q) == SQLITE_ROW && sqlite3_column_int(q, 0) == 2) {
+        const unsigned char* sql = sqlite3_column_text(q, 1);
+        current = sql && reinterpret_cast<const char*>(sql) == std::string("CREATE TABLE prefs ") + kColumns;
+    }
     sqlite3_finalize(q);
-    return unique;
+    return current;
 }
 
 int SqlitePreferenceStore::MigrateOldLayout(const std::string& path) {
-    if (KeyIsUnique()) return SQLITE_OK;
+    if (IsCurrentLayout()) return SQLITE_OK;
     // An old store's table lets a key appear more than once, and writes could not replace a
     // value. Its values move to the current layout in one transaction, the last row of a key
-    // winning, as reading the old table gave; rows without a key have no value to keep.
+    // winning, as reading the old table gave; rows without a key have no value to keep. The
+    // old table goes with its indexes and triggers.
     int rc = Exec("BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return rc;
-    if (KeyIsUnique()) return Exec("COMMIT");  // another process moved them first
+    if (IsCurrentLayout()) return Exec("COMMIT");  // another process moved them first
     sqlite3_stmt* count = nullptr;
     sqlite3_prepare_v2(_db, "SELECT count(*) FROM prefs WHERE key IS NULL", -1, &count, nullptr);
     const int damaged = count && sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : 0;
     sqlite3_finalize(count);
+    // Keys are grouped as the store reads them: as text, byte for byte, whatever the old
+    // column's type or collation.
+    const std::string steps[] = {
+        "CREATE TEMP TABLE prefs_moved AS SELECT CAST(key AS TEXT) AS key, coalesce(kind, 0) AS kind, value FROM prefs "
+        "WHERE rowid IN (SELECT max(rowid) FROM prefs WHERE key IS NOT NULL GROUP BY CAST(key AS TEXT) COLLATE BINARY)",
+        "DROP TABLE prefs",
+        std::string("CREATE TABLE prefs ") + kColumns,
+        "INSERT INTO prefs(key, kind, value) SELECT key, kind, value FROM prefs_moved",
+        "DROP TABLE prefs_moved",
+        "COMMIT",
+    };
     int moved = 0;
-    for (const char* sql :
-         {"CREATE TABLE prefs_current (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-          "INSERT INTO prefs_current(key, kind, value) SELECT key, coalesce(kind, 0), value FROM prefs WHERE rowid IN "
-          "(SELECT max(rowid) FROM prefs WHERE key IS NOT NULL GROUP BY key)",
-          "DROP TABLE prefs", "ALTER TABLE prefs_current RENAME TO prefs", "COMMIT"}) {
-        rc = Exec(sql);
+    for (const std::string& sql : steps) {
+        rc = Exec(sql.c_str());
         if (rc != SQLITE_OK) {
             const std::string why = _error;
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(_db, "DROP TABLE IF EXISTS temp.prefs_moved", nullptr, nullptr, nullptr);
             _error = "moving an old store's values to the current layout failed: " + why;
             return rc;
         }
-        if (std::string_view(sql).starts_with("INSERT")) moved = sqlite3_changes(_db);
+        if (sql.starts_with("INSERT")) moved = sqlite3_changes(_db);
     }
     if (damaged > 0)
         Log::Warning("preference store " + path + ": skipped " + std::to_string(damaged) + " damaged row" +

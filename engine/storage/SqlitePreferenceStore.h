@@ -35,8 +35,9 @@ private:
     int Exec(const char* sql);  // an SQLite result code; _error says why on failure
     static bool CannotWrite(int rc);
     bool OpenReadOnly(const std::string& path);
+    int CheckIntact();
     int Prepare();
-    bool KeyIsUnique();
+    bool IsCurrentLayout();
     int MigrateOldLayout(const std::string& path);
     void Close();
     sqlite3* _db = nullptr;

@@ -218,7 +218,7 @@ timeout -s KILL 60 "$tennis" --data-dir "$data/old" sim --matches 1 >/dev/null 2
   fail "an old store lost its values or the match's: $("$tennis" --data-dir "$data/old" prefs list 2>&1 | head -c 300)"
 "$tennis" --data-dir "$data/ro-mount" prefs set Diamonds 25 || fail "prefs set failed"
 ns=(unshare -m)
-[ "$(id -u)" = 0 ] || ns=(unshare -rm)
+[ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null || ns=(unshare -rm)
 if "${ns[@]}" true 2>/dev/null; then
   on_ro() { "${ns[@]}" sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' _ "$data/ro-mount" "$tennis" --data-dir "$data/ro-mount" "$@"; }
   out=$(on_ro prefs list 2>"$data/stderr") || fail "prefs list on a read-only mount failed: $(cat "$data/stderr")"

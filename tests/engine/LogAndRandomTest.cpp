@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -109,4 +110,26 @@ TEST(Platform, QualityLevelsAndDeviceFacts) {
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 5);
     EXPECT_FALSE(SystemInfo::deviceUniqueIdentifier().empty());
     EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), SystemInfo::deviceUniqueIdentifier());
+}
+
+TEST(SystemInfo, AKeptDeviceIdIsReadOnlyWhenItIsOne) {
+    const auto file = std::filesystem::temp_directory_path() / ("tennis-device-id-" + std::to_string(::getpid()));
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"3f2a9c0e7b1d4e5f8a6b2c9d0e1f3a4b\n", "3f2a9c0e7b1d4e5f8a6b2c9d0e1f3a4b"},
+        {"ABCDEF-0123-4567-89ab-cdef01234567\nmore\n", "ABCDEF-0123-4567-89ab-cdef01234567"},
+        {"0123456789abcdef", "0123456789abcdef"},
+        {"0123456789abcde\n", std::nullopt},                        // too short
+        {std::string(65, 'a') + "\n", std::nullopt},                // too long
+        {"3f2a9c0e7b1d4e5f\r\n", std::nullopt},                     // a carriage return
+        {"3f2a9c0e7b1d4e5f\033[2J\n", std::nullopt},                // a terminal escape
+        {"3f2a9c0e 7b1d4e5f\n", std::nullopt},
+        {"", std::nullopt},
+        {std::string(5000, 'a'), std::nullopt},                     // no device id is that long
+    };
+    for (const auto& [content, id] : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+        EXPECT_EQ(SystemInfo::ReadDeviceId(file.string()), id) << content.substr(0, 40);
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(SystemInfo::ReadDeviceId(file.string()), std::nullopt) << "a missing file";
 }

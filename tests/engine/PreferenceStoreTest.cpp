@@ -341,8 +341,11 @@ std::optional<std::string> InOwnMounts(const std::function<std::string()>& body,
         auto say = [&](const std::string& text) {
             if (write(out[1], text.data(), text.size()) < 0) _exit(2);
         };
-        bool own = uid == 0 ? unshare(CLONE_NEWNS) == 0 : unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
-        if (own && uid != 0) {
+        // Root first tries a mount namespace alone; a sandbox that refuses it (and any user)
+        // may still grant one inside a user namespace.
+        bool asUser = uid != 0 || unshare(CLONE_NEWNS) != 0;
+        bool own = !asUser || unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+        if (own && asUser) {
             std::ofstream("/proc/self/setgroups") << "deny";
             std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
             std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";

@@ -13,14 +13,19 @@
 #include "meta/LevelButton.h"
 #include "meta/LevelTable.h"
 #include "meta/MetaSettings.h"
+#include "meta/namesOfDestroyedObjects.h"
 #include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
+#include <type_traits>
 
 using engine::PlayerPrefs;
+
+static_assert(std::is_empty_v<namesOfDestroyedObjects> && !std::is_polymorphic_v<namesOfDestroyedObjects>,
+              "a plain class with nothing in it");
 
 namespace {
 const std::string panel = "Canvas/Start Panel";

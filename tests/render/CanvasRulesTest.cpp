@@ -94,12 +94,16 @@ std::vector<Element> Elements(RenderFixture& f) {
             e.letters = lettering.pixels / scale;
             glm::vec2 c(g->transform().position());
             e.box = {c - lettering.extent / scale * 0.5f, c + lettering.extent / scale * 0.5f};
-        } else if (auto* b = g->entity().GetComponent<engine::Button>(); b && b->enabled()) {
-            e.button = true;
-        } else if (dynamic_cast<engine::Image*>(g)) {
+        } else {
+            bool holds = false;  // other elements stand on it
             for (engine::Graphic* other : graphics)
-                if (other != g && Visible(*other) && other->transform().IsChildOf(g->transform())) e.panel = true;
-            e.overlay = e.panel && e.box.lo.x <= 0.5f && e.box.hi.x >= float(engine::Screen::width()) - 0.5f;
+                if (other != g && Visible(*other) && other->transform().IsChildOf(g->transform())) holds = true;
+            const bool wide = e.box.lo.x <= 0.5f && e.box.hi.x >= float(engine::Screen::width()) - 0.5f;
+            auto* b = g->entity().GetComponent<engine::Button>();
+            // A veil may carry a button of its own, to take the presses meant for what lies beneath.
+            e.overlay = dynamic_cast<engine::Image*>(g) && holds && wide;
+            e.button = !e.overlay && b && b->enabled();
+            e.panel = e.overlay || (dynamic_cast<engine::Image*>(g) && holds && !e.button);
         }
         out.push_back(e);
     }
@@ -351,6 +355,13 @@ std::vector<Screen> Screens() {
              f.harness.Step(1);
              Tap(f, "Canvas/Start Panel/Tournament Button");
              f.harness.Step(1);
+         },
+         {}},
+        {"a serve praised", "Match", {seen},
+         [](RenderFixture& f) {
+             f.harness.Step(1);
+             Swipe(f);
+             f.harness.Step(0.5f);
          },
          {}},
         {"pause", "Match", {seen},

@@ -193,3 +193,30 @@ TEST(ProgressionView, TheShopShowsTheCharacterAndTheArrowBringsTheNext) {
     EXPECT_GT(ShareUnlike(*second, figure, backdrop), 0.25f) << "no character after the arrow";
     EXPECT_GT(pixels::ShareChanged(*first, *second, figure.a, figure.b), 0.05f) << "the next character looks the same";
 }
+
+// A press on the veil of the instructions or of the level menu never reaches the start screen's
+// buttons beneath it: beside the instructions' card it closes them, and on the menu it does nothing.
+TEST(ProgressionView, APressOnAVeilNeverReachesTheButtonsBeneathIt) {
+    for (const char* open : {"Instructions", "Level Menu"}) {
+        SCOPED_TRACE(open);
+        RenderFixture f;
+        REQUIRE_VIEW(f);
+        std::vector<std::string> loads;
+        f.harness.runtime.SetLoadRequestHook([&](const std::string& name) {
+            loads.push_back(name);
+            return true;
+        });
+        engine::PlayerPrefs::SetInt("SHOW INSTRUCTIONS", 999);
+        auto loaded = f.harness.Load("Match");
+        ASSERT_TRUE(loaded) << loaded.error();
+        f.harness.Step(1);
+        const std::string panel = "Canvas/Start Panel";
+        Tap(f, At(f, panel + (open == std::string("Instructions") ? "/Help Button" : "/Tournament Button")));
+        f.harness.Step(0.5f);
+        ASSERT_TRUE(f.Find(panel + "/" + open)->activeSelf());
+        Tap(f, At(f, panel + "/Shop Button"));
+        f.harness.Step(0.5f);
+        EXPECT_EQ(loads, std::vector<std::string>{}) << "the shop opened from beneath the veil";
+        EXPECT_EQ(f.Find(panel + "/" + open)->activeSelf(), open != std::string("Instructions"));
+    }
+}
