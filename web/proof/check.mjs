@@ -54,13 +54,24 @@ try {
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
-  const started = Date.now();
-  await page.goto(url, { waitUntil: 'load', timeout: 20000 });
-  await page.waitForFunction('window.proofResult !== undefined', { timeout: 20000 });
-  const result = await page.evaluate('window.proofResult');
-  console.log(`check.mjs: ${result} (reported ${Date.now() - started} ms after navigation)`);
-  if (!result.startsWith('ok')) fail(`the page reported: ${result}`);
-  await page.screenshot({ path: screenshot });
+  // Two loads of the page: the second must find the run the first one stored.
+  const counts = [];
+  for (let load = 1; load <= 2; ++load) {
+    const started = Date.now();
+    if (load === 1) await page.goto(url, { waitUntil: 'load', timeout: 20000 });
+    else await page.reload({ waitUntil: 'load', timeout: 20000 });
+    await page.waitForFunction('window.proofResult !== undefined', { timeout: 20000 });
+    const result = await page.evaluate('window.proofResult');
+    console.log(`check.mjs: load ${load}: ${result} (reported ${Date.now() - started} ms after navigation)`);
+    if (!result.startsWith('ok')) { fail(`the page reported: ${result}`); break; }
+    await page.waitForFunction('window.proofSynced !== undefined', { timeout: 20000 });
+    const synced = await page.evaluate('window.proofSynced');
+    if (synced !== 'ok') fail(`writing IndexedDB failed: ${synced}`);
+    counts.push(Number(/runs=(\d+)/.exec(result)?.[1]));
+    if (load === 1) await page.screenshot({ path: screenshot });
+  }
+  if (counts.length === 2 && counts[1] !== counts[0] + 1)
+    fail(`the run count went from ${counts[0]} to ${counts[1]} across a reload`);
   if (errors.length) fail(`console errors: ${errors.join(' | ')}`);
 } catch (e) {
   fail(e.message);

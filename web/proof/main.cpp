@@ -1,7 +1,8 @@
 // A proof that the browser build's libraries link and run together in a page: SDL2 opens a
 // WebGL 2 context and clears frames, SQLite stores and reads a row, and libcrypto computes the
-// digests, key derivation and cipher the game's start-up uses. The page reads the outcome from
-// the line starting "proof:" and from window.proofResult.
+// digests, key derivation and cipher the game's start-up uses, and a count of runs survives a
+// reload in the browser's IndexedDB. The page reads the outcome from the line starting
+// "proof:" and from window.proofResult (window.proofSynced once the count is stored).
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 #include <emscripten.h>
@@ -85,7 +86,48 @@ std::string CheckSqlite() {
     return value == "42" ? std::string() : "sqlite round trip failed";
 }
 
+// The preference store's road in the browser: an SQLite file on the IndexedDB-backed folder
+// that the page mounted and filled before main, one more run counted in it, and the folder
+// written back at once, so that a reload finds the count. Also tells which journal modes work.
+std::string CountRun(int& runs, std::string& journal) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open("/persist/proof.db", &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "sqlite cannot open /persist/proof.db";
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        journal = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    char* error = nullptr;
+    int rc = sqlite3_exec(db,
+                          "CREATE TABLE IF NOT EXISTS runs(n INTEGER);"
+                          "INSERT INTO runs VALUES(1);",
+                          nullptr, nullptr, &error);
+    std::string failure;
+    if (rc != SQLITE_OK) {
+        failure = std::string("sqlite write on /persist failed: ") + (error ? error : "?");
+    } else if (sqlite3_prepare_v2(db, "SELECT count(*) FROM runs", -1, &stmt, nullptr) == SQLITE_OK &&
+               sqlite3_step(stmt) == SQLITE_ROW) {
+        runs = sqlite3_column_int(stmt, 0);
+    } else {
+        failure = "sqlite read on /persist failed";
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (failure.empty()) {
+        EM_ASM({
+            FS.syncfs(false, function (err) { window.proofSynced = err ? String(err) : 'ok'; });
+        });
+    }
+    return failure;
+}
+
 SDL_Window* window = nullptr;
+int runs = 0;
+std::string journal;
 int frames = 0;
 std::string failure;
 
@@ -104,9 +146,9 @@ void Frame() {
     if (++frames == 3) {
         unsigned char pixel[4] = {};
         glReadPixels(160, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        char text[96];
-        std::snprintf(text, sizeof text, "ok gl=%s pixel=%d,%d,%d sqlite=%s", glGetString(GL_VERSION), pixel[0],
-                      pixel[1], pixel[2], sqlite3_libversion());
+        char text[160];
+        std::snprintf(text, sizeof text, "ok runs=%d journal=%s gl=%s pixel=%d,%d,%d sqlite=%s", runs, journal.c_str(),
+                      glGetString(GL_VERSION), pixel[0], pixel[1], pixel[2], sqlite3_libversion());
         if (pixel[0] != 51 || pixel[1] != 153 || pixel[2] != 77)
             Report(std::string("fail: cleared pixel reads ") + text);
         else
@@ -119,6 +161,7 @@ void Frame() {
 int main() {
     if (std::string c = CheckCrypto(); !c.empty()) failure = c;
     if (std::string s = CheckSqlite(); !s.empty() && failure.empty()) failure = s;
+    if (std::string r = CountRun(runs, journal); !r.empty() && failure.empty()) failure = r;
     if (!failure.empty()) {
         Report("fail: " + failure);
         return 1;
