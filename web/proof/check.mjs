@@ -15,7 +15,13 @@ if (!tools) {
   console.error('check.mjs: TENNIS_WEB_TOOLS must name the folder scripts/web-setup installed puppeteer-core into');
   process.exit(2);
 }
-const puppeteer = createRequire(path.join(tools, 'package.json'))('puppeteer-core');
+let puppeteer;
+try {
+  puppeteer = createRequire(path.join(path.resolve(tools), 'package.json'))('puppeteer-core');
+} catch (e) {
+  console.error(`check.mjs: no puppeteer-core in ${tools} (run scripts/web-setup): ${e.code || e.message}`);
+  process.exit(1);
+}
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
