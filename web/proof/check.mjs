@@ -73,6 +73,10 @@ try {
     await page.waitForFunction('window.proofSynced !== undefined', { timeout: 20000 });
     const synced = await page.evaluate('window.proofSynced');
     if (synced !== 'ok') fail(`writing IndexedDB failed: ${synced}`);
+    await page.waitForFunction('window.proofFetched !== undefined', { timeout: 20000 });
+    const fetched = await page.evaluate('window.proofFetched');
+    console.log(`check.mjs: load ${load}: fetch of index.html: status and bytes ${fetched}`);
+    if (!/^200 [1-9]/.test(fetched)) fail(`fetching the page's own file gave ${fetched}`);
     counts.push(Number(/runs=(\d+)/.exec(result)?.[1]));
     if (load === 1) await page.screenshot({ path: screenshot });
   }

@@ -3,14 +3,17 @@
 // digests, key derivation and cipher the game's start-up uses, and a count of runs survives a
 // reload in the browser's IndexedDB. The page reads the outcome from the line starting
 // "proof:" and from window.proofResult (window.proofSynced once the count is stored).
+#include <AL/alc.h>
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 #include <emscripten.h>
+#include <emscripten/fetch.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,46 @@ std::string CountRun(int& runs, std::string& journal) {
     return failure;
 }
 
+// The seams the engine will need besides: exceptions caught (the service layer catches them
+// at its boundaries), an OpenAL device from emscripten's own OpenAL, and HTTP through the
+// browser's fetch, here for the page's own file.
+std::string CheckExceptions() {
+    try {
+        throw std::runtime_error("thrown");
+    } catch (const std::runtime_error& e) {
+        return std::string(e.what()) == "thrown" ? std::string() : "exception lost its message";
+    }
+    return "exception not caught";
+}
+
+std::string CheckOpenAl() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) return "no OpenAL device";
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    bool ok = context && alcMakeContextCurrent(context);
+    alcMakeContextCurrent(nullptr);
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    return ok ? std::string() : "no OpenAL context";
+}
+
+void OnFetched(emscripten_fetch_t* fetch) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %llu", fetch->status, static_cast<unsigned long long>(fetch->numBytes));
+    EM_ASM({ window.proofFetched = UTF8ToString($0); }, text);
+    emscripten_fetch_close(fetch);
+}
+
+void StartFetch() {
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::snprintf(attr.requestMethod, sizeof attr.requestMethod, "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.onsuccess = OnFetched;
+    attr.onerror = OnFetched;
+    emscripten_fetch(&attr, "index.html");
+}
+
 SDL_Window* window = nullptr;
 int runs = 0;
 std::string journal;
@@ -162,6 +205,8 @@ int main() {
     if (std::string c = CheckCrypto(); !c.empty()) failure = c;
     if (std::string s = CheckSqlite(); !s.empty() && failure.empty()) failure = s;
     if (std::string r = CountRun(runs, journal); !r.empty() && failure.empty()) failure = r;
+    if (std::string x = CheckExceptions(); !x.empty() && failure.empty()) failure = x;
+    if (std::string a = CheckOpenAl(); !a.empty() && failure.empty()) failure = a;
     if (!failure.empty()) {
         Report("fail: " + failure);
         return 1;
@@ -178,6 +223,7 @@ int main() {
         Report(std::string("fail: no WebGL 2 context: ") + SDL_GetError());
         return 1;
     }
+    StartFetch();
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }
