@@ -141,6 +141,14 @@ const CLI::App* Chosen(const CLI::App& app, std::string& name) {
 
 } // namespace
 
+void CheckBuildSettingsRead(const CLI::App& app, const AppContext& ctx) {
+    // A document given to a command that does not read it would be ignored without a word.
+    std::string name;
+    const CLI::App* command = Chosen(app, name);
+    if (!ctx.buildSettings.empty() && !ctx.buildSettingsReaders.count(command))
+        throw CLI::ValidationError("--build-settings", "'" + name + "' reads no build-settings document");
+}
+
 void AddCommands(CLI::App& app, AppContext& ctx) {
     auto given = CLI::Validator(
         [](std::string& text) { return text.empty() ? std::string("an empty value names nothing") : std::string(); },
@@ -150,13 +158,7 @@ void AddCommands(CLI::App& app, AppContext& ctx) {
         ->check(given);
     app.require_subcommand(0, 1);
     app.fallthrough();
-    // A document given to a command that does not read it would be ignored without a word.
-    app.parse_complete_callback([&app, &ctx] {
-        std::string name;
-        const CLI::App* command = Chosen(app, name);
-        if (!ctx.buildSettings.empty() && !ctx.buildSettingsReaders.count(command))
-            throw CLI::ValidationError("--build-settings", "'" + name + "' reads no build-settings document");
-    });
+    app.parse_complete_callback([&app, &ctx] { CheckBuildSettingsRead(app, ctx); });
 
     AddPlayCommands(app, ctx);
     AddPrefsCommands(app, ctx);

@@ -21,6 +21,9 @@ void AddCommands(CLI::App& app, AppContext& ctx);
 // arguments that are neither options nor their values) reach the command as typed, even
 // those that begin with "-" or stand in brackets.
 int RunCommandLine(CLI::App& app, AppContext& ctx, const std::vector<std::string>& args);
+// Run once the line is read, before the command: a build-settings document given to a command
+// that does not read it is a usage error (CLI::ValidationError).
+void CheckBuildSettingsRead(const CLI::App& app, const AppContext& ctx);
 // A required list of operands, `into` holding each as typed.
 CLI::Option* AddOperandList(CLI::App* command, const std::string& name, std::vector<std::string>& into,
                             const std::string& description);

@@ -24,7 +24,7 @@ uint16_t ReadBig16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | 
 class TrackParser {
 public:
     TrackParser(const uint8_t* begin, const uint8_t* end, size_t trackIndex)
-        : _begin(begin), _end(end), _track(trackIndex) {}
+        : _begin(begin), _p(begin), _end(end), _track(trackIndex) {}
 
     void Parse(BinaryContentTrack& track) {
         // An event takes at least two bytes, so this bounds the count by what the data can
@@ -45,14 +45,11 @@ public:
         uint64_t total = 0;
         uint32_t notesPlayed = 0;
 
-        // The cursor lives in a local, so that it stays in a register: as a member it would
-        // be written back to memory at every event.
-        const uint8_t* p = _begin;
-        while (p < _end) {
-            const uint8_t* eventStart = p;
-            uint32_t delta = ReadQuantity(p);
+        while (_p < _end) {
+            const uint8_t* eventStart = _p;
+            uint32_t delta = ReadQuantity();
             tick += delta;
-            if (p == _end) Fail(Where(eventStart) + " has a delta time but no event");
+            if (_p == _end) Fail(Where(eventStart) + " has a delta time but no event");
 
             BinaryContentEvent ev;
             ev.sampleTime = delta;
@@ -62,11 +59,11 @@ public:
 
             // Written to avoid branches: the kind of event changes from one event to the next
             // in no pattern a predictor can follow, and mispredictions cost more than the work.
-            const uint8_t first = *p;
+            const uint8_t first = *_p;
             const uint8_t status = (first & 0x80) ? first : running;
             if (status == 0) [[unlikely]]
                 Fail(Where(eventStart) + " starts with data byte " + Hex(first) + " before any status byte");
-            p += first >> 7;
+            _p += first >> 7;
 
             if (status < 0xF0) [[likely]] {
                 static constexpr uint8_t dataLength[8] = {2, 2, 2, 2, 1, 1, 2, 0};
@@ -77,17 +74,15 @@ public:
                 running = status;
                 const unsigned kind = (status >> 4) & 7;
                 const uint32_t length = dataLength[kind];
-                Need(p, length, eventStart);
+                Need(length, eventStart);
                 ev.channel = status & 0x0F;
-                ev.parameter1 = p[0];
-                // The last data byte, masked away for one-byte events: read either way, so the
-                // length decides nothing by branching.
-                ev.parameter2 = p[length - 1] & static_cast<uint8_t>(-(length == 2));
+                ev.parameter1 = _p[0];
+                ev.parameter2 = length == 2 ? _p[1] : 0;
                 const bool noteOn = kind == 1;
                 // A note-on of velocity 0 ends the note, but still counts as a note-on.
                 ev.midiChannelEvent = noteOn && ev.parameter2 == 0 ? ChannelEvent::Note_Off : kinds[kind];
                 notesPlayed += noteOn;
-                p += length;
+                _p += length;
                 if (kind == 4) [[unlikely]] {
                     const uint8_t program = ev.parameter1;
                     if (ev.channel == 9) {
@@ -101,11 +96,11 @@ public:
                     }
                 }
             } else if (status == 0xFF) {
-                Need(p, 1, eventStart);
-                uint8_t type = *p++;
-                uint32_t size = ReadQuantity(p);
-                Need(p, size, eventStart);
-                ev.metaData = p;
+                Need(1, eventStart);
+                uint8_t type = *_p++;
+                uint32_t size = ReadQuantity();
+                Need(size, eventStart);
+                ev.metaData = _p;
                 ev.metaSize = size;
                 ev.midiMetaEvent = MetaKind(type);
                 switch (ev.midiMetaEvent) {
@@ -116,15 +111,15 @@ public:
                     break;
                 case MetaEvent::Sequence_Or_Track_Name:
                     ev.parameter1 = static_cast<uint8_t>(std::min<uint32_t>(size, 0xFF));
-                    trackName = p;
+                    trackName = _p;
                     trackNameSize = size;
                     break;
                 case MetaEvent::Lyric_Text:
-                    lyric = p;
+                    lyric = _p;
                     lyricSize = size;
                     break;
                 case MetaEvent::Marker_Text:
-                    marker = p;
+                    marker = _p;
                     markerSize = size;
                     break;
                 default:
@@ -134,18 +129,18 @@ public:
                     Fail(Where(eventStart) + ": channel prefix event has no channel byte");
                 if (ev.midiMetaEvent == MetaEvent::Tempo && size < 3)
                     Fail(Where(eventStart) + ": tempo event is shorter than three bytes");
-                p += size;
+                _p += size;
             } else if (status == 0xF0 || status == 0xF7) {
-                uint32_t size = ReadQuantity(p);
-                Need(p, size, eventStart);
-                p += size;
+                uint32_t size = ReadQuantity();
+                Need(size, eventStart);
+                _p += size;
             } else {
                 // System common and real-time messages have no place in a file, but their
                 // lengths are fixed, so they can be stepped over like system-exclusive data.
                 int length = SystemMessageLength(status);
                 if (length < 0) Fail(Where(eventStart) + " has undefined status byte " + Hex(status));
-                Need(p, static_cast<uint32_t>(length), eventStart);
-                p += length;
+                Need(static_cast<uint32_t>(length), eventStart);
+                _p += length;
             }
             track.midiEvents.push_back(ev);
         }
@@ -158,27 +153,27 @@ public:
     }
 
 private:
-    uint32_t ReadQuantity(const uint8_t*& p) const {
+    uint32_t ReadQuantity() {
         // Nearly every delta time and size is a single byte.
-        if (p < _end && !(*p & 0x80)) return *p++;
+        if (_p < _end && !(*_p & 0x80)) return *_p++;
         uint32_t value = 0;
         for (int count = 1;; ++count) {
-            if (p == _end) Fail(Where(p) + ": variable-length quantity runs past the end of the track data");
-            uint8_t b = *p++;
+            if (_p == _end) Fail(Where(_p) + ": variable-length quantity runs past the end of the track data");
+            uint8_t b = *_p++;
             value = (value << 7) | (b & 0x7F);
             if (!(b & 0x80)) return value;
             if (count == 4) Fail("Invalid Var Int");
         }
     }
 
-    void Need(const uint8_t* p, uint32_t bytes, const uint8_t* eventStart) const {
-        if (static_cast<size_t>(_end - p) < bytes) [[unlikely]]
-            NeedFailed(p, bytes, eventStart);
+    void Need(uint32_t bytes, const uint8_t* eventStart) const {
+        if (static_cast<size_t>(_end - _p) < bytes) [[unlikely]]
+            NeedFailed(bytes, eventStart);
     }
 
-    [[noreturn]] void NeedFailed(const uint8_t* p, uint32_t bytes, const uint8_t* eventStart) const {
+    [[noreturn]] void NeedFailed(uint32_t bytes, const uint8_t* eventStart) const {
         Fail(Where(eventStart) + " needs " + std::to_string(bytes) + " more bytes but the track data has " +
-             std::to_string(_end - p));
+             std::to_string(_end - _p));
     }
 
     std::string Where(const uint8_t* at) const {
@@ -221,6 +216,7 @@ private:
     }
 
     const uint8_t* _begin;
+    const uint8_t* _p;
     const uint8_t* _end;
     size_t _track;
 };

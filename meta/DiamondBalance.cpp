@@ -5,6 +5,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "meta/GameKeys.h"
+#include "meta/SavedNumbers.h"
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -1,7 +1,9 @@
 #include "sim/BalanceFigures.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -13,9 +15,35 @@ double Percentile(const std::vector<double>& sorted, double p) {
     return sorted[lo] + (sorted[hi] - sorted[lo]) * (rank - double(lo));
 }
 
-int IntOr(const Json& j, const char* key, int fallback) {
+// A worker's report comes back through a file: a member may be missing, of another type or
+// out of range, and then counts as the fallback.
+std::optional<int> IntAt(const Json& j, const char* key) {
+    if (!j.is_object()) return std::nullopt;
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<int>() : fallback;
+    if (it == j.end() || !it->is_number_integer()) return std::nullopt;
+    if (it->is_number_unsigned()) {
+        auto u = it->get<uint64_t>();
+        return u <= uint64_t(INT32_MAX) ? std::optional<int>(int(u)) : std::nullopt;
+    }
+    auto v = it->get<int64_t>();
+    return v >= INT32_MIN && v <= INT32_MAX ? std::optional<int>(int(v)) : std::nullopt;
+}
+
+int IntOr(const Json& j, const char* key, int fallback) { return IntAt(j, key).value_or(fallback); }
+
+double NumberOr(const Json& j, const char* key, double fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+bool BoolOr(const Json& j, const char* key, bool fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+bool IsBonus(const Json& m) {
+    auto it = m.find("scene");
+    return it != m.end() && it->is_string() && it->get<std::string>() == "Bonus";
 }
 
 // What one career adds to its group.
@@ -32,19 +60,24 @@ struct Group {
 
 void AddCareer(Group& g, const Json& report, const std::vector<BalanceFigures::Cost>& costs) {
     ++g.careers;
-    int points = 0, pointsWon = 0, matches = 0, won = 0, tournaments = 0;
+    // Sums in 64 bits: a report's counts are 32-bit numbers, and they add up.
+    int64_t points = 0, pointsWon = 0;
+    int matches = 0, won = 0, tournaments = 0;
     bool knowsTournaments = false;
-    int saved = 0;       // diamonds the store held after the last entry
+    int64_t saved = 0;   // diamonds the store held after the last entry
     double total = 0;    // diamonds earned so far in this career
     std::vector<int> reached(costs.size(), 0);
-    for (const Json& m : report.value("matches", Json::array())) {
+    auto list = report.find("matches");
+    if (list == report.end() || !list->is_array()) list = report.end();
+    for (const Json& m : list == report.end() ? Json::array() : *list) {
+        if (!m.is_object()) continue;
         // What the entry paid: its own count where the simulator settles it, otherwise what
         // the store gained over it.
-        int nowSaved = m.contains("prefs") ? IntOr(m["prefs"], "Diamonds", saved) : saved;
-        int gained = IntOr(m, "diamondsEarned", nowSaved - saved);
+        int64_t nowSaved = m.contains("prefs") ? IntAt(m["prefs"], "Diamonds").value_or(saved) : saved;
+        double gained = IntAt(m, "diamondsEarned") ? double(*IntAt(m, "diamondsEarned")) : double(nowSaved - saved);
         saved = nowSaved;
-        int bonus = 0;
-        if (m.value("scene", std::string()) == "Bonus") {
+        double bonus = 0;
+        if (IsBonus(m)) {
             // A bonus game's entry: its diamonds belong to the match before it.
             if (!g.bonusDiamonds.empty()) g.bonusDiamonds.back() += gained;
             if (!g.diamonds.empty()) g.diamonds.back() += gained;
@@ -53,16 +86,16 @@ void AddCareer(Group& g, const Json& report, const std::vector<BalanceFigures::C
             continue;
         }
         ++matches;
-        int p = IntOr(m, "playerPoints", 0), o = IntOr(m, "opponentPoints", 0);
+        int64_t p = IntOr(m, "playerPoints", 0), o = IntOr(m, "opponentPoints", 0);
         points += p + o;
         pointsWon += p;
-        if (m.value("won", false)) ++won;
+        if (BoolOr(m, "won", false)) ++won;
         if (m.contains("tournamentWon")) {
             knowsTournaments = true;
-            if (m.value("tournamentWon", false)) ++tournaments;
+            if (BoolOr(m, "tournamentWon", false)) ++tournaments;
         }
-        g.matchSeconds.push_back(m.value("gameSeconds", 0.0));
-        if (p + o > 0) g.strokesPerRally.push_back(double(IntOr(m, "strokes", 0)) / double(p + o));
+        g.matchSeconds.push_back(NumberOr(m, "gameSeconds", 0.0));
+        if (p + o != 0) g.strokesPerRally.push_back(double(IntOr(m, "strokes", 0)) / double(p + o));
         g.fireBalls.push_back(IntOr(m, "fireBalls", 0));
         g.powerUps.push_back(IntOr(m, "powerUps", 0));
         g.matchDiamonds.push_back(gained - bonus);
@@ -78,7 +111,7 @@ void AddCareer(Group& g, const Json& report, const std::vector<BalanceFigures::C
         if (reached[c]) g.untilAffordable[c].push_back(reached[c]);
         else ++g.neverAffordable[c];
     }
-    if (points > 0) g.pointShare.push_back(double(pointsWon) / points);
+    if (points != 0) g.pointShare.push_back(double(pointsWon) / double(points));
     if (matches > 0) g.matchShare.push_back(double(won) / matches);
     if (knowsTournaments) g.tournamentsWon.push_back(tournaments);
 }

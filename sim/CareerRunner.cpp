@@ -1,4 +1,5 @@
 #include "sim/CareerRunner.h"
+#include "engine/core/OutsideFile.h"
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -37,6 +38,12 @@ std::string LastLine(const std::filesystem::path& file) {
 }
 
 } // namespace
+
+engine::Result<nlohmann::ordered_json> CareerRunner::ReadReport(const std::string& text) {
+    auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return engine::Failure{"not a JSON object"};
+    return doc;
+}
 
 uint64_t CareerRunner::CareerSeed(uint64_t runSeed, int index) {
     // splitmix64 of the pair: neighbouring careers get unrelated streams.
@@ -101,10 +108,10 @@ std::vector<CareerRunner::Outcome> CareerRunner::Run(const std::atomic<bool>& st
         Outcome& o = outcomes[index];
         auto dir = folder(index);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-            std::ifstream in(dir / "report.json");
-            auto doc = nlohmann::ordered_json::parse(in, nullptr, false);
-            if (!doc.is_discarded() && doc.is_object()) {
-                o.report = std::move(doc);
+            auto text = engine::OutsideFile::Read((dir / "report.json").string(), engine::OutsideFile::kMaxRecordBytes);
+            auto doc = text ? ReadReport(*text) : engine::Result<nlohmann::ordered_json>(engine::Failure{text.error()});
+            if (doc) {
+                o.report = std::move(*doc);
                 o.finished = true;
             } else {
                 o.failure = "reported no readable document";

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Result.h"
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,10 @@ public:
     std::vector<Career> Plan() const;
     // A career's seed depends on the run's seed and its index only, never on the jobs.
     static uint64_t CareerSeed(uint64_t runSeed, int index);
+
+    // A worker's standard output as the runner reads it back: one JSON object, else the reason.
+    // Its members are not trusted further; the figures check each one they use.
+    static engine::Result<nlohmann::ordered_json> ReadReport(const std::string& text);
 
     // Runs every career, at most `jobs` at a time, until done or `stop` is set; then stops the
     // workers still running. Outcomes come in career order.

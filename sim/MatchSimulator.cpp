@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "meta/DanceScene.h"
 #include "meta/GameKeys.h"
+#include "meta/SavedNumbers.h"
 #include "sim/PointerBot.h"
 #include <algorithm>
 #include <chrono>
@@ -184,7 +185,7 @@ engine::Result<void> MatchSimulator::Run() {
             watch = MatchWatch{};
             if (bonus) {
                 // The bonus game pays its diamonds as it ends, before it leaves.
-                m["diamondsEarned"] = engine::PlayerPrefs::GetInt(GameKeys::Diamonds) - diamondsAtStart;
+                m["diamondsEarned"] = SavedNumbers::Balance() - diamondsAtStart;
                 m["prefs"] = SavedState();
                 record(std::move(m));
             } else {
@@ -198,7 +199,7 @@ engine::Result<void> MatchSimulator::Run() {
             pending["title"] = results.title ? results.title->text : std::string();
             pending["tournamentWon"] = results.wonTournament;
             pending["diamondsEarned"] =
-                engine::PlayerPrefs::GetInt(GameKeys::Diamonds) - pending["diamondsEarned"].get<int>();
+                SavedNumbers::Balance() - pending["diamondsEarned"].get<int>();
             pending["prefs"] = SavedState();
             record(std::move(pending));
             pending = Json();
@@ -218,7 +219,7 @@ engine::Result<void> MatchSimulator::Run() {
             watch.tournament = engine::PlayerPrefs::GetInt(GameKeys::Tournament);
             watch.tournamentMatchNumber = engine::PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber);
             watch.level = engine::PlayerPrefs::GetInt(GameKeys::TournamentLevels);
-            watch.diamondsAtStart = engine::PlayerPrefs::GetInt(GameKeys::Diamonds);
+            watch.diamondsAtStart = SavedNumbers::Balance();
         });
         runtime.SetLoadRequestHook([&](const std::string&) {
             if (watch.open) close();

@@ -1,5 +1,5 @@
 // Reading, combining and note generation in MB/s of MIDI data, beside libsmf loading the same
-// files in the same run. The files are the Debian MIDI files the content tests cache under
+// files and a plain pass over their bytes in the same run. The files are the Debian MIDI files the content tests cache under
 // the build folder (TENNIS_MIDI_DIR overrides); without them a generated song stands in.
 #include "content/BinaryContentFile.h"
 #include "content/ContentNoteGenerator.h"

@@ -356,5 +356,16 @@ import json, sys
 print(json.load(sys.stdin)["tracks"][0]["trackName"] == "\x1b[2J\x07Track")') && [ "$out" = True ] ||
   fail "midi dump --json does not keep the track name as it is: $out"
 
+# A balance saved below zero by hand counts as none: a match earns from nothing, and the
+# simulator's count of what was earned neither overflows nor goes below zero.
+"$tennis" --data-dir "$data/negative" prefs set Diamonds -2147483648 >/dev/null 2>&1 || fail "prefs set of the lowest balance failed"
+earned=$(timeout -s KILL 120 "$tennis" --data-dir "$data/negative" sim --matches 1 --json 2>/dev/null | python3 -c '
+import json, sys
+print(" ".join(str(m["diamondsEarned"]) for m in json.load(sys.stdin)["matches"]))') ||
+  fail "sim on a balance saved below zero failed"
+for e in $earned; do
+  [ "$e" -ge 0 ] && [ "$e" -le 100 ] || fail "sim on a balance saved below zero counts $e diamonds earned"
+done
+
 [ "$failures" = 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
 echo "all bad-input checks passed"

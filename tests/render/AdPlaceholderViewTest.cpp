@@ -1,5 +1,6 @@
 #include "Pixels.h"
 #include "RenderFixture.h"
+#include "SdlEvents.h"
 #include "engine/presentation/Camera.h"
 #include "engine/sdk/AdMediationSdk.h"
 #include "engine/sdk/HouseAdsPlugin.h"
@@ -54,17 +55,7 @@ struct AdScene {
     }
     // A click of the window's mouse at a point of the reference screen, and the frames it takes.
     void Click(glm::vec2 screen) {
-        glm::ivec2 at = f.ToPixel(screen);
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = SDL_PRESSED;
-        e.button.x = at.x;
-        e.button.y = at.y;
-        SDL_PushEvent(&e);
-        e.type = SDL_MOUSEBUTTONUP;
-        e.button.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
+        PushClick(f.ToPixel(screen));
         for (int i = 0; i < 3; ++i) {
             f.harness.Frame();
             gameSawPress |= engine::Input::GetMouseButton() || engine::Input::GetMouseButtonUp();

@@ -1,5 +1,6 @@
 #include "Pixels.h"
 #include "RenderFixture.h"
+#include "SdlEvents.h"
 #include "console/ConsoleCommands.h"
 #include "console/GMCommandMobileConsole.h"
 #include "engine/core/Log.h"
@@ -67,20 +68,7 @@ struct ConsoleScene {
         return {int(r->x + r->width / 2), int(r->y + r->height / 2)};
     }
 
-    static void Mouse(Uint32 type, glm::ivec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = at.x;
-            e.motion.y = at.y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = at.x;
-            e.button.y = at.y;
-        }
-        SDL_PushEvent(&e);
-    }
+    static void Mouse(Uint32 type, glm::ivec2 at) { PushMouse(type, at); }
     void Finger(Uint32 type, glm::ivec2 at) const {
         render::Viewport v = f.view.viewport();
         SDL_Event e{};

@@ -1,5 +1,6 @@
 #include "Pixels.h"
 #include "RenderFixture.h"
+#include "SdlEvents.h"
 #include "engine/core/Time.h"
 #include "engine/presentation/AnimationController.h"
 #include "engine/ui/Button.h"
@@ -31,18 +32,7 @@ struct PanelScene {
     }
 };
 
-void Click(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
+void Click(int x, int y) { PushClick({x, y}); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "RenderFixture.h"
+#include "SdlEvents.h"
 #include "engine/storage/PlayerPrefs.h"
 #include <SDL.h>
 
@@ -28,17 +29,7 @@ struct LevelMenu {
     glm::vec2 At(const std::string& path) { return glm::vec2(f.Find(path)->transform().position()); }
     // A click of the window's mouse at a point of the reference screen, and the frames it takes.
     void Click(glm::vec2 screen) {
-        glm::ivec2 at = f.ToPixel(screen);
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = SDL_PRESSED;
-        e.button.x = at.x;
-        e.button.y = at.y;
-        SDL_PushEvent(&e);
-        e.type = SDL_MOUSEBUTTONUP;
-        e.button.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
+        PushClick(f.ToPixel(screen));
         f.harness.Frames(3);
     }
     // The menu is still the one on screen: no press loaded the match in its place.

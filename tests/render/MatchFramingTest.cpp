@@ -249,7 +249,7 @@ TEST(MatchFraming, BothFiguresTheBallAndTheFarBaselineStayInThePictureAndClearOf
         {"Bonus", {540, 960}, 4, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+        SCOPED_TRACE(std::string(c.scene) + " seed " + std::to_string(c.seed) + " at " + std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
         Watched run = PlayAndWatch(c.scene, c.size.x, c.size.y, c.seed);
         if (!run.noView.empty()) GTEST_SKIP() << "no offscreen window here: " << run.noView;
         EXPECT_GE(run.points, c.points) << "the match was too short to judge";
