@@ -7,7 +7,7 @@
 #include "engine/presentation/AudioListener.h"
 #include "engine/presentation/AudioSource.h"
 #include "engine/presentation/Material.h"
-#include "engine/sdk/EventTracker.h"
+#include "sdk/EventTracker.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/Ball.h"
@@ -104,7 +104,7 @@ void GameManager::Start() {
     if (!bonus) Show(characterAvailableIcon, SavedNumbers::Balance() >= 20);
     else if (diamondsLabel) diamondsLabel->entity().SetActive(false);
 
-    engine::sdk::EventTracker::TrackEvent(matchStartEventToken);
+    sdk::EventTracker::TrackEvent(matchStartEventToken);
 }
 
 void GameManager::Serve() {

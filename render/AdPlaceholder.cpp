@@ -1,13 +1,13 @@
 #include "render/AdPlaceholder.h"
-#include "engine/sdk/AdMediationSdk.h"
-#include "engine/sdk/HouseAdsPlugin.h"
+#include "sdk/AdMediationSdk.h"
+#include "sdk/HouseAdsPlugin.h"
 #include <imgui.h>
 
 namespace render {
 namespace {
 
-using engine::sdk::AdMediationSdk;
-using engine::sdk::HouseAdsPlugin;
+using sdk::AdMediationSdk;
+using sdk::HouseAdsPlugin;
 
 bool FromHouse(AdPlaceholder::Kind kind) {
     return kind == AdPlaceholder::Kind::HouseInterstitial || kind == AdPlaceholder::Kind::HouseRewardedVideo;

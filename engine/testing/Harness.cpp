@@ -14,7 +14,8 @@ Harness::Harness(uint64_t seed, std::unique_ptr<PreferenceStore> store) {
     // Tests never write into the player's own data folder, and test processes that run side by
     // side never share one.
     if (!Application::hasDataPath()) {
-        // Removed when the process ends, after the SDK workers that may still write there.
+        // Removed when the process ends, after the worker threads above the engine that may still
+        // write there.
         static struct ScratchFolder {
             std::filesystem::path path =
                 std::filesystem::temp_directory_path() / ("tennis-test-" + std::to_string(getpid()));

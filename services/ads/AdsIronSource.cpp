@@ -1,5 +1,5 @@
 #include "services/ads/AdsIronSource.h"
-#include "engine/sdk/AdMediationSdk.h"
+#include "sdk/AdMediationSdk.h"
 #include "services/ads/AdHelper.h"
 #include "services/analytics/UserPropertiesTracker.h"
 #include "services/bootstrap/GameInitialManager.h"
@@ -8,7 +8,7 @@
 
 namespace Kestrova::Utils {
 
-using engine::sdk::AdMediationSdk;
+using sdk::AdMediationSdk;
 
 AdsIronSource::~AdsIronSource() {
     for (int id : _subscriptions) AdMediationSdk::Unsubscribe(id);

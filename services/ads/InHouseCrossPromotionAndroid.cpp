@@ -8,7 +8,7 @@ namespace Kestrova::CrossPromotion {
 
 void InHouseCrossPromotionAndroid::Call(const std::string& method, const std::vector<std::string>& args) {
     try {
-        engine::sdk::JavaClass(PackageClassName).CallStatic(method, args);
+        sdk::JavaClass(PackageClassName).CallStatic(method, args);
     } catch (const std::exception& e) {
         engine::Log::Error("[CrossPromotion: ] " + method + " failed: " + e.what());
     }
@@ -18,7 +18,7 @@ void InHouseCrossPromotionAndroid::ActivePlugin(const std::string& parameters) {
     engine::Log::Info("[CrossPromotion: ] active plugin with params " +
                       InHouseCrossPromotionHelper::WithoutSecretKey(parameters));
     try {
-        engine::sdk::JavaClass(PackageClassName).CallStaticInt("ActiveUnity", {parameters});
+        sdk::JavaClass(PackageClassName).CallStaticInt("ActiveUnity", {parameters});
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("[CrossPromotion: ] ActiveUnity failed: ") + e.what());
     }

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/sdk/JavaClass.h"
+#include "sdk/JavaClass.h"
 #include "services/ads/InHouseCrossPromotionProvider.h"
 #include <optional>
 #include <string>
@@ -14,7 +14,7 @@ public:
     static constexpr const char* PackageClassName = "com.kestrova.inhouseads2.InHouseAdsPlugin";
 
     bool initialized = false;
-    std::optional<engine::sdk::JavaClass> javaClass;
+    std::optional<sdk::JavaClass> javaClass;
 
     std::string Name() const override { return NAME; }
     void ActivePlugin(const std::string& parameters) override;

@@ -2,8 +2,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
-#include "engine/sdk/AdvertisingId.h"
-#include "engine/sdk/HouseAdsPlugin.h"
+#include "sdk/AdvertisingId.h"
+#include "sdk/HouseAdsPlugin.h"
 #include "services/ads/IPManager.h"
 #include "services/ads/InHouseCrossPromotionAndroid.h"
 #include "services/ads/InHouseEventCallback.h"
@@ -40,7 +40,7 @@ void InHouseCrossPromotionHelper::Fields(engine::FieldVisitor& f) {
 
 void InHouseCrossPromotionHelper::Awake() {
     engine::Ref<InHouseCrossPromotionHelper> self(this);
-    engine::sdk::HouseAdsPlugin::SetReceiver([self](const std::string& event) {
+    sdk::HouseAdsPlugin::SetReceiver([self](const std::string& event) {
         if (self) self->LogEvent(event);
     });
 }
@@ -48,7 +48,7 @@ void InHouseCrossPromotionHelper::Awake() {
 void InHouseCrossPromotionHelper::Start() { engine::DontDestroyOnLoad(entity()); }
 
 void InHouseCrossPromotionHelper::OnDestroy() {
-    if (!singleton || singleton.Get() == this) engine::sdk::HouseAdsPlugin::SetReceiver(nullptr);
+    if (!singleton || singleton.Get() == this) sdk::HouseAdsPlugin::SetReceiver(nullptr);
 }
 
 void InHouseCrossPromotionHelper::OnApplicationPause(bool paused) {
@@ -66,7 +66,7 @@ void InHouseCrossPromotionHelper::Initialize() {
         }
     }
     engine::Ref<InHouseCrossPromotionHelper> self(this);
-    engine::sdk::AdvertisingId::RequestAdvertisingIdentifierAsync(
+    sdk::AdvertisingId::RequestAdvertisingIdentifierAsync(
         [self](const std::string& id, bool, const std::string&) {
             if (self) self->OnAdvertisingId(id);
         });

@@ -1,7 +1,7 @@
 #include "services/analytics/AnalyticService.h"
 #include "engine/core/Log.h"
-#include "engine/sdk/AttributionSdk.h"
-#include "engine/sdk/EngineAnalytics.h"
+#include "sdk/AttributionSdk.h"
+#include "sdk/EngineAnalytics.h"
 #include "services/bootstrap/FirebaseManager.h"
 #include <exception>
 
@@ -41,7 +41,7 @@ void AnalyticService::LogEvent(const std::string& customEventName, const std::op
             const std::string stars(72, '*');
             engine::Log::Info(stars);
             for (auto& [key, value] : *eventData)
-                engine::Log::Info("PARA NAME: " + key + " - PARA VALUE: " + engine::sdk::ToText(value));
+                engine::Log::Info("PARA NAME: " + key + " - PARA VALUE: " + sdk::ToText(value));
             engine::Log::Info(stars);
         }
     }
@@ -52,7 +52,7 @@ void AnalyticService::LogEvent(const std::string& customEventName, const std::op
 }
 
 void AnalyticService::EngineLogEvent(const std::string& name, const std::optional<EventData>& eventData) {
-    engine::sdk::EngineAnalytics::CustomEvent(name, eventData ? *eventData : EventData{});
+    sdk::EngineAnalytics::CustomEvent(name, eventData ? *eventData : EventData{});
 }
 
 void AnalyticService::FirebaseLogEvent(const std::string& name, const std::optional<EventData>& eventData) {
@@ -68,10 +68,10 @@ void AnalyticService::AppsFlyerLogEvent(const std::string& eventName, const std:
     try {
         if (para) {
             paraConvert.clear();
-            for (auto& [key, value] : *para) paraConvert[key] = engine::sdk::ToText(value);
-            engine::sdk::AttributionSdk::TrackRichEvent(eventName, paraConvert);
+            for (auto& [key, value] : *para) paraConvert[key] = sdk::ToText(value);
+            sdk::AttributionSdk::TrackRichEvent(eventName, paraConvert);
         } else {
-            engine::sdk::AttributionSdk::TrackRichEvent(eventName, {{"test", "test"}});
+            sdk::AttributionSdk::TrackRichEvent(eventName, {{"test", "test"}});
         }
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("AF TrackRichEvent messageError: ") + e.what());

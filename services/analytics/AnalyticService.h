@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/sdk/SdkValue.h"
+#include "sdk/SdkValue.h"
 #include "services/analytics/ANALYTIC_MODULE.h"
 #include "services/utils/SingletonMono.h"
 #include <map>
@@ -9,7 +9,7 @@
 namespace Kestrova::Utils {
 
 // A parameter map of an analytics event, in the caller's order.
-using EventData = engine::sdk::SdkValueMap;
+using EventData = sdk::SdkValueMap;
 
 // The one call through which the service layer records an analytics event: written to the
 // log, then routed to the engine's analytics, the vendor's general analytics and the

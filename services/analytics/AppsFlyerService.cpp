@@ -2,7 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
-#include "engine/sdk/AttributionSdk.h"
+#include "sdk/AttributionSdk.h"
 #include "services/analytics/AnalyticService.h"
 #include "services/bootstrap/GameInitialManager.h"
 
@@ -19,7 +19,7 @@ void AppsFlyerService::Awake() {
 }
 
 void AppsFlyerService::Init() {
-    using engine::sdk::AttributionSdk;
+    using sdk::AttributionSdk;
     engine::Log::Info("Appsflyer Init:");
     const GameInitialManager* bootstrap = GameInitialManager::Current();
     const InitialSettingData* settings = bootstrap ? bootstrap->InitSettingData() : nullptr;

@@ -2,8 +2,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/sdk/AnalyticsSdk.h"
-#include "engine/sdk/SdkValue.h"
+#include "sdk/AnalyticsSdk.h"
+#include "sdk/SdkValue.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "services/utils/Development.h"
 
@@ -66,7 +66,7 @@ bool UserPropertiesTracker::SetProperty(const std::string& key, const std::strin
         return false;
     }
     Development::Log("UserPropertiesTracker [" + key + "] : " + value, 3);
-    engine::sdk::AnalyticsSdk::SetUserProperty(it->second, value);
+    sdk::AnalyticsSdk::SetUserProperty(it->second, value);
     return true;
 }
 
@@ -78,7 +78,7 @@ void UserPropertiesTracker::AddCount(const std::string& key) {
 
 void UserPropertiesTracker::AddTotal(const std::string& key, float value) {
     float total = engine::PlayerPrefs::GetFloat(key, 0) + value;
-    SetProperty(key, engine::sdk::ToText(total));
+    SetProperty(key, sdk::ToText(total));
     engine::PlayerPrefs::SetFloat(key, total);
 }
 

@@ -1,7 +1,7 @@
 #include "services/bootstrap/FirebaseManager.h"
 #include "engine/core/Log.h"
-#include "engine/sdk/DependencyChecker.h"
-#include "engine/sdk/RemoteConfig.h"
+#include "sdk/DependencyChecker.h"
+#include "sdk/RemoteConfig.h"
 #include "services/bootstrap/GameInitialManager.h"
 #include "services/utils/Development.h"
 #include "services/utils/DoOnMainThread.h"
@@ -11,7 +11,7 @@
 namespace Kestrova::Utils {
 namespace {
 
-using engine::sdk::RemoteConfig;
+using sdk::RemoteConfig;
 
 std::string TimeText(RemoteConfig::Clock::time_point t) {
     std::time_t c = RemoteConfig::Clock::to_time_t(t);
@@ -63,10 +63,10 @@ void FirebaseManager::Fields(engine::FieldVisitor& f) {
 }
 
 void FirebaseManager::OnEnable() {
-    engine::sdk::PushMessaging::SetTokenRegistrationOnInitEnabled(true);
+    sdk::PushMessaging::SetTokenRegistrationOnInitEnabled(true);
     RemovePushHandlers();
-    _messageHandler = engine::sdk::PushMessaging::AddMessageReceived(&FirebaseManager::OnMessageReceived);
-    _tokenHandler = engine::sdk::PushMessaging::AddTokenReceived(&FirebaseManager::OnTokenReceived);
+    _messageHandler = sdk::PushMessaging::AddMessageReceived(&FirebaseManager::OnMessageReceived);
+    _tokenHandler = sdk::PushMessaging::AddTokenReceived(&FirebaseManager::OnTokenReceived);
 }
 
 void FirebaseManager::OnDisable() { RemovePushHandlers(); }
@@ -76,8 +76,8 @@ void FirebaseManager::OnDestroy() {
 }
 
 void FirebaseManager::RemovePushHandlers() {
-    if (_messageHandler) engine::sdk::PushMessaging::RemoveMessageReceived(_messageHandler);
-    if (_tokenHandler) engine::sdk::PushMessaging::RemoveTokenReceived(_tokenHandler);
+    if (_messageHandler) sdk::PushMessaging::RemoveMessageReceived(_messageHandler);
+    if (_tokenHandler) sdk::PushMessaging::RemoveTokenReceived(_tokenHandler);
     _messageHandler = _tokenHandler = 0;
 }
 
@@ -87,7 +87,7 @@ void FirebaseManager::Init() {
     bool analytics = enableFirebaseAnalytic, push = enableFirebaseCloudMessage, remote = enableFirebaseRemoteConfig;
     std::string pushTopic = topic;
     double expiry = remoteConfigFetchTimeExpire;
-    using engine::sdk::DependencyChecker;
+    using sdk::DependencyChecker;
     DependencyChecker::CheckAndFixDependenciesAsync([=](DependencyChecker::Status status) {
         state->dependencyStatus = static_cast<int>(status);
         if (status != DependencyChecker::Status::Available) {
@@ -96,11 +96,11 @@ void FirebaseManager::Init() {
         }
         engine::Log::Info("Kestrova InitializeFirebase");
         if (analytics) {
-            engine::sdk::AnalyticsSdk::SetAnalyticsCollectionEnabled(true);
+            sdk::AnalyticsSdk::SetAnalyticsCollectionEnabled(true);
             state->analyticInitSuccess = true;
         }
         if (push) {
-            engine::sdk::PushMessaging::SubscribeAsync(pushTopic);
+            sdk::PushMessaging::SubscribeAsync(pushTopic);
             Development::Log("Firebase Messaging Initialized", 3);
         }
         // Queued before the fetch starts: the fetch answers on a worker of its own, and its
@@ -146,34 +146,34 @@ std::string FirebaseManager::ValidateFirebaseName(std::string name) {
 
 void FirebaseManager::LogEvent(const std::string& eventName) {
     try {
-        engine::sdk::AnalyticsSdk::LogEvent(eventName);
+        sdk::AnalyticsSdk::LogEvent(eventName);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Firebase LogEvent Exception:") + e.what());
     }
 }
 
-void FirebaseManager::LogEvent(const std::string& eventName, const std::vector<engine::sdk::AnalyticsSdk::Parameter>& parameters) {
+void FirebaseManager::LogEvent(const std::string& eventName, const std::vector<sdk::AnalyticsSdk::Parameter>& parameters) {
     try {
-        engine::sdk::AnalyticsSdk::LogEvent(eventName, parameters);
+        sdk::AnalyticsSdk::LogEvent(eventName, parameters);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Firebase LogEvent Exception:") + e.what());
     }
 }
 
-void FirebaseManager::LogEvent(const std::string& eventName, const engine::sdk::SdkValueMap& para) {
+void FirebaseManager::LogEvent(const std::string& eventName, const sdk::SdkValueMap& para) {
     std::string name = ValidateFirebaseName(eventName);
     if (para.empty()) {
         LogEvent(name);
         return;
     }
-    std::vector<engine::sdk::AnalyticsSdk::Parameter> parameters;
+    std::vector<sdk::AnalyticsSdk::Parameter> parameters;
     parameters.reserve(para.size());
     for (auto& [key, value] : para) {
-        engine::sdk::AnalyticsSdk::Parameter p{ValidateFirebaseName(key), std::string()};
+        sdk::AnalyticsSdk::Parameter p{ValidateFirebaseName(key), std::string()};
         if (auto* i = std::get_if<int64_t>(&value)) p.value = *i;
         else if (auto* f = std::get_if<float>(&value)) p.value = double(*f);
         else if (auto* d = std::get_if<double>(&value)) p.value = *d;
-        else p.value = engine::sdk::ToText(value);
+        else p.value = sdk::ToText(value);
         parameters.push_back(std::move(p));
     }
     LogEvent(name, parameters);
@@ -190,7 +190,7 @@ std::string FirebaseManager::GetStringValueRemoteConfig(const std::string& name)
 }
 bool FirebaseManager::GetBoolValueRemoteConfig(const std::string& name) { return RemoteConfig::GetValue(name).BooleanValue(); }
 
-void FirebaseManager::OnMessageReceived(const std::string& sender, const engine::sdk::PushMessaging::Message& message) {
+void FirebaseManager::OnMessageReceived(const std::string& sender, const sdk::PushMessaging::Message& message) {
     if (message.notification) {
         engine::Log::Info("title: " + message.notification->title);
         engine::Log::Info("body: " + message.notification->body);

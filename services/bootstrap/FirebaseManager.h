@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/sdk/AnalyticsSdk.h"
-#include "engine/sdk/PushMessaging.h"
-#include "engine/sdk/SdkValue.h"
+#include "sdk/AnalyticsSdk.h"
+#include "sdk/PushMessaging.h"
+#include "sdk/SdkValue.h"
 #include "services/utils/Notification.h"
 #include "services/utils/SingletonMono.h"
 #include <atomic>
@@ -39,8 +39,8 @@ public:
     int dependencyStatus() const { return _state->dependencyStatus.load(); }
 
     static void LogEvent(const std::string& eventName);
-    static void LogEvent(const std::string& eventName, const std::vector<engine::sdk::AnalyticsSdk::Parameter>& parameters);
-    static void LogEvent(const std::string& eventName, const engine::sdk::SdkValueMap& para);
+    static void LogEvent(const std::string& eventName, const std::vector<sdk::AnalyticsSdk::Parameter>& parameters);
+    static void LogEvent(const std::string& eventName, const sdk::SdkValueMap& para);
 
     static int32_t GetIntValueRemoteConfig(const std::string& name);
     static float GetFloatValueRemoteConfig(const std::string& name);
@@ -55,7 +55,7 @@ public:
     static std::string ValidateFirebaseName(std::string name);
 
     // Push handlers; they run on the push service's thread and only write log lines.
-    static void OnMessageReceived(const std::string& sender, const engine::sdk::PushMessaging::Message& message);
+    static void OnMessageReceived(const std::string& sender, const sdk::PushMessaging::Message& message);
     static void OnTokenReceived(const std::string& sender, const std::string& token);
 
 private:

@@ -1,7 +1,7 @@
 #include "services/bootstrap/GameInitialManager.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
-#include "engine/sdk/RemoteConfig.h"
+#include "sdk/RemoteConfig.h"
 #include "services/ads/AdHelper.h"
 #include "services/analytics/AppsFlyerService.h"
 #include "services/analytics/UserPropertiesTracker.h"
@@ -98,7 +98,7 @@ void GameInitialManager::InitialService() {
     ShowLog("Finish Initilal all third party services");
 }
 
-engine::sdk::SdkValueMap GameInitialManager::RemoteDefaults() const {
+sdk::SdkValueMap GameInitialManager::RemoteDefaults() const {
     const InitialSettingData* s = InitSettingData();
     auto setting = [s](std::string InitialSettingData::*field) { return s ? s->*field : std::string(); };
     return {
@@ -121,15 +121,15 @@ engine::sdk::SdkValueMap GameInitialManager::RemoteDefaults() const {
 void GameInitialManager::CheckFirebaseDependencyFinish(bool result) {
     if (!result) return;
     Development::Log("GameInitialManager->SetDefaultValueForRemoteConfig", 2);
-    engine::sdk::RemoteConfig::SetDefaults(RemoteDefaults());
+    sdk::RemoteConfig::SetDefaults(RemoteDefaults());
 }
 
 void GameInitialManager::OnRemoteConfigFetchComplete(bool result) {
     Development::Log(std::string("GameInitialManager->OnRemoteConfigFetchComplete:") + (result ? "True" : "False"), 2);
-    using engine::sdk::RemoteConfig;
+    using sdk::RemoteConfig;
     std::string line = "Get Remote Config ==>" + RemoteConfig::GetValue("kvo_test_value").StringValue() + "," +
                        std::to_string(RemoteConfig::GetValue("default_max_games_between_interstitial_ads").LongValue()) + "," +
-                       engine::sdk::ToText(RemoteConfig::GetValue("delay_in_seconds_between_interstitial_ads").DoubleValue()) + "," +
+                       sdk::ToText(RemoteConfig::GetValue("delay_in_seconds_between_interstitial_ads").DoubleValue()) + "," +
                        RemoteConfig::GetValue("variable_not_setup_in_remote_config").StringValue() + "," +
                        RemoteConfig::GetValue("ios_team_developer_id").StringValue() + "," +
                        RemoteConfig::GetValue("appsflyer_ios_itune_app_id").StringValue();

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
-#include "engine/sdk/SdkValue.h"
+#include "sdk/SdkValue.h"
 #include "services/bootstrap/InitialSettingData.h"
 #include "services/utils/SingletonMono.h"
 #include <optional>
@@ -36,7 +36,7 @@ public:
     void OnRemoteConfigFetchComplete(bool result);
     // The local defaults of every remote key. The values that are other services' keys and
     // account ids come from the build settings (empty without them) rather than the code.
-    engine::sdk::SdkValueMap RemoteDefaults() const;
+    sdk::SdkValueMap RemoteDefaults() const;
 
     // The live bootstrap, without creating one: for readers of its log switch.
     static GameInitialManager* Current();

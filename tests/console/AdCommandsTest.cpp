@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace Quill::GMConsole;
-using engine::sdk::AdMediationSdk;
+using sdk::AdMediationSdk;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/presentation/AudioListener.h"
 #include "engine/presentation/AudioSource.h"
 #include "engine/presentation/Material.h"
-#include "engine/sdk/EventTracker.h"
+#include "sdk/EventTracker.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -360,10 +360,10 @@ TEST(Director, TheSequenceAfterAPointWalksBackShowsThePointAndCelebratesInTurn) 
 }
 
 TEST(Director, AMatchStartSendsOneAttributionEvent) {
-    size_t before = engine::sdk::EventTracker::record().Calls("trackEvent").size();
+    size_t before = sdk::EventTracker::record().Calls("trackEvent").size();
     MatchFixture match;
     match.Frames(2);
-    auto calls = engine::sdk::EventTracker::record().Calls("trackEvent");
+    auto calls = sdk::EventTracker::record().Calls("trackEvent");
     ASSERT_EQ(calls.size(), before + 1);
     std::string token = calls.back()["eventToken"];
     EXPECT_TRUE(std::regex_match(token, std::regex("[a-z0-9]{6}, [a-z0-9]{6}, [a-z0-9]{6}"))) << token;

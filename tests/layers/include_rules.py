@@ -12,7 +12,9 @@ import sys
 VIEW_HEADERS = re.compile(r"^(SDL|SDL2/|GL/|GLES|glad|imgui|backends/imgui|AL/|al\.h|alc\.h)")
 ABOVE_ENGINE = ["app", "render", "game", "meta", "services", "content", "sim", "console"]
 RULES = {
-    "engine": {"folders": ABOVE_ENGINE, "view": True},
+    # The SDK stand-ins stand on the engine, beside it: the engine never sees them.
+    "engine": {"folders": ABOVE_ENGINE + ["sdk"], "view": True},
+    "sdk": {"folders": ABOVE_ENGINE, "view": True},
     # game/ and meta/ are one layer, the game.
     "game": {"folders": ["app", "render", "services", "console", "sim"], "view": True},
     "meta": {"folders": ["app", "render", "sim", "console"], "view": True},

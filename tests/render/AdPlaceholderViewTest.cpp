@@ -2,10 +2,10 @@
 #include "RenderFixture.h"
 #include "SdlEvents.h"
 #include "engine/presentation/Camera.h"
-#include "engine/sdk/AdMediationSdk.h"
-#include "engine/sdk/HouseAdsPlugin.h"
-#include "engine/sdk/SdkMainThread.h"
-#include "engine/sdk/SdkSettings.h"
+#include "sdk/AdMediationSdk.h"
+#include "sdk/HouseAdsPlugin.h"
+#include "sdk/SdkMainThread.h"
+#include "sdk/SdkSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "render/AdPlaceholder.h"
@@ -13,8 +13,8 @@
 #include "services/analytics/UserPropertiesTracker.h"
 #include <SDL.h>
 
-using engine::sdk::AdMediationSdk;
-using engine::sdk::HouseAdsPlugin;
+using sdk::AdMediationSdk;
+using sdk::HouseAdsPlugin;
 using render::AdPlaceholder;
 
 namespace {
@@ -30,11 +30,11 @@ struct AdScene {
     bool gameSawPress = false;
 
     AdScene(RenderFixture& fixture, const nlohmann::json& script) : f(fixture), windowPointer(fixture.view.input()) {
-        engine::sdk::SdkSettings::Reset();
-        engine::sdk::SdkSettings::Set({{"adMediation", script}});
+        sdk::SdkSettings::Reset();
+        sdk::SdkSettings::Set({{"adMediation", script}});
         AdMediationSdk::Reset();
         HouseAdsPlugin::Reset();
-        engine::sdk::SdkMainThread::Clear();
+        sdk::SdkMainThread::Clear();
         f.harness.host.SetInput(&windowPointer);
         auto& rt = f.harness.runtime;
         auto& cam = rt.CreateEntity("Main Camera");
@@ -51,7 +51,7 @@ struct AdScene {
         f.harness.host.SetInput(&f.pointer);
         AdMediationSdk::Reset();
         HouseAdsPlugin::Reset();
-        engine::sdk::SdkSettings::Reset();
+        sdk::SdkSettings::Reset();
     }
     // A click of the window's mouse at a point of the reference screen, and the frames it takes.
     void Click(glm::vec2 screen) {

@@ -5,7 +5,7 @@
 
 using namespace Kestrova::Utils;
 using engine::PlayerPrefs;
-using engine::sdk::AdMediationSdk;
+using sdk::AdMediationSdk;
 using Strings = std::vector<std::string>;
 
 namespace {

@@ -17,7 +17,7 @@ struct AdsFixture : ServiceFixture {
 
     // `script`: the mediation stand-in's settings, as JSON text.
     explicit AdsFixture(const std::string& script = "{}") {
-        engine::sdk::SdkSettings::Set({{"adMediation", nlohmann::json::parse(script)}});
+        sdk::SdkSettings::Set({{"adMediation", nlohmann::json::parse(script)}});
     }
 
     Kestrova::Utils::AdHelper::Callback OnWatched() {
@@ -50,9 +50,9 @@ struct AdsFixture : ServiceFixture {
     // The parameters of the last engine-analytics event of that name.
     nlohmann::json Parameters(const std::string& name) const {
         nlohmann::json found;
-        for (auto& e : engine::sdk::EngineAnalytics::record().Calls("customEvent"))
+        for (auto& e : sdk::EngineAnalytics::record().Calls("customEvent"))
             if (e["name"] == name) found = e["parameters"];
         return found;
     }
-    int Calls(const std::string& call) const { return int(engine::sdk::AdMediationSdk::record().Calls(call).size()); }
+    int Calls(const std::string& call) const { return int(sdk::AdMediationSdk::record().Calls(call).size()); }
 };

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace Kestrova::Utils;
-using engine::sdk::AdMediationSdk;
+using sdk::AdMediationSdk;
 
 namespace {
 
@@ -16,7 +16,7 @@ struct NetworkFixture : ServiceFixture {
     int requestFailed = 0, requestSucceeded = 0, clicked = 0;
 
     explicit NetworkFixture(const std::string& script = "{}") {
-        engine::sdk::SdkSettings::Set({{"adMediation", nlohmann::json::parse(script)}});
+        sdk::SdkSettings::Set({{"adMediation", nlohmann::json::parse(script)}});
         network.OnInterstitialRequestFailed.Add([this] { ++requestFailed; });
         network.OnInterstitialRequestSuccess.Add([this] { ++requestSucceeded; });
         network.OnInterstitialClicked.Add([this] { ++clicked; });

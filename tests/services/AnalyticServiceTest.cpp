@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 using namespace Kestrova::Utils;
-using engine::sdk::AnalyticsSdk;
-using engine::sdk::AttributionSdk;
-using engine::sdk::EngineAnalytics;
+using sdk::AnalyticsSdk;
+using sdk::AttributionSdk;
+using sdk::EngineAnalytics;
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST(AnalyticService, VendorAnalyticsDropsUntilSwitchedOn) {
 
 TEST(AnalyticService, AttributionFailuresAreLoggedNotThrown) {
     DispatchFixture f;
-    engine::sdk::SdkSettings::Set({{"attribution", {{"failEvents", true}}}});
+    sdk::SdkSettings::Set({{"attribution", {{"failEvents", true}}}});
     f.analytics.LogEvent("a", std::nullopt, APPSFLYER);
     f.analytics.LogEvent("b", EventData{{"k", std::string("v")}}, APPSFLYER);
     EXPECT_EQ(f.h.LogCount("AF TrackRichEvent messageError: attribution stand-in: event rejected"), 2);

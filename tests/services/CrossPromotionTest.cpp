@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 
 using namespace Kestrova::CrossPromotion;
-using engine::sdk::HouseAdsPlugin;
+using sdk::HouseAdsPlugin;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -31,7 +31,7 @@ struct PromoFixture : ServiceFixture {
 
     explicit PromoFixture(const std::string& script = "{}",
                           std::vector<IPManager::Address> addresses = {{AF_INET6, "fe80::1"}, {AF_INET, "192.168.1.20"}}) {
-        engine::sdk::SdkSettings::Set({{"houseAds", nlohmann::json::parse(script)}});
+        sdk::SdkSettings::Set({{"houseAds", nlohmann::json::parse(script)}});
         IPManager::hostAddresses = [addresses] { return addresses; };
         promo.androidSecretKey = kSecret;
         promo.iosSecretKey = "IosHouseSecret";
@@ -134,7 +134,7 @@ TEST(CrossPromotion, SecondInitializeActivatesAgainButCallsBackOnce) {
     f.promo.Initialize();
     f.promo.Initialize();
     f.h.Frames(2);
-    EXPECT_EQ(engine::sdk::AdvertisingId::record().Calls("requestAdvertisingId").size(), 2u);
+    EXPECT_EQ(sdk::AdvertisingId::record().Calls("requestAdvertisingId").size(), 2u);
     EXPECT_EQ(f.Calls("ActiveUnity"), 2);
     EXPECT_EQ(f.Calls("SetAdsId"), 2);
     EXPECT_EQ(f.promo.adsProvidersMap.size(), 1u);
@@ -161,7 +161,7 @@ TEST(CrossPromotion, WithoutAnIPv4AddressThePluginIsNeitherActivatedNorStarted) 
 
 TEST(CrossPromotion, WithoutAnAdvertisingIdNothingIsSentToThePlugin) {
     PromoFixture f;
-    engine::sdk::SdkSettings::Set({{"advertisingId", {{"id", ""}}}});
+    sdk::SdkSettings::Set({{"advertisingId", {{"id", ""}}}});
     f.promo.Initialize();
     f.h.Step(1.5f);
     EXPECT_TRUE(HouseAdsPlugin::record().Entries().empty());

@@ -7,8 +7,8 @@
 #include <thread>
 
 using namespace Kestrova::Utils;
-using engine::sdk::AnalyticsSdk;
-using engine::sdk::RemoteConfig;
+using sdk::AnalyticsSdk;
+using sdk::RemoteConfig;
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(FirebaseManager, AllSwitchesOffStillReportsReadyWithoutFetching) {
 
 TEST(FirebaseManager, UnavailableDependenciesSwitchNothingOn) {
     ClientFixture f(true, true, true);
-    engine::sdk::SdkSettings::Set({{"dependencies", {{"status", 3}}}});
+    sdk::SdkSettings::Set({{"dependencies", {{"status", 3}}}});
     f.client->Init();
     f.Settle();
     EXPECT_TRUE(f.Logged("Could not resolve all Firebase dependencies: UnavailableMissing"));
@@ -58,7 +58,7 @@ TEST(FirebaseManager, UnavailableDependenciesSwitchNothingOn) {
     EXPECT_TRUE(f.fetched.empty());
     EXPECT_FALSE(f.client->IsFirebaseAnalyticInitSuccess());
     EXPECT_EQ(f.client->dependencyStatus(), 3);
-    EXPECT_TRUE(engine::sdk::PushMessaging::record().Calls("subscribe").empty());
+    EXPECT_TRUE(sdk::PushMessaging::record().Calls("subscribe").empty());
 }
 
 TEST(FirebaseManager, ModulesStartAndReadyIsRaisedOnTheMainThread) {
@@ -67,7 +67,7 @@ TEST(FirebaseManager, ModulesStartAndReadyIsRaisedOnTheMainThread) {
     f.Settle();
     EXPECT_TRUE(f.client->IsFirebaseAnalyticInitSuccess());
     EXPECT_TRUE(AnalyticsSdk::collectionEnabled());
-    auto subs = engine::sdk::PushMessaging::record().Calls("subscribe");
+    auto subs = sdk::PushMessaging::record().Calls("subscribe");
     ASSERT_EQ(subs.size(), 1u);
     EXPECT_EQ(subs[0]["topic"], "TestTopic");
     EXPECT_TRUE(RemoteConfig::Settings().isDeveloperMode);
@@ -78,7 +78,7 @@ TEST(FirebaseManager, ModulesStartAndReadyIsRaisedOnTheMainThread) {
     EXPECT_EQ(f.fetched, std::vector<bool>{true});
     // The token arrives, and is never written anywhere.
     EXPECT_TRUE(f.Logged("Firebase Received Registration Token: "));
-    EXPECT_EQ(engine::sdk::PushMessaging::record().Calls("tokenReceived").size(), 1u);
+    EXPECT_EQ(sdk::PushMessaging::record().Calls("tokenReceived").size(), 1u);
 }
 
 TEST(FirebaseManager, FetchOutcomes) {
@@ -101,7 +101,7 @@ TEST(FirebaseManager, FetchOutcomes) {
         ClientFixture f(false, false, true);
         std::string source = f.dataDir + "/values.json";
         std::ofstream(source) << R"({"kvo_test_value": "from the server", "answer": 42})";
-        engine::sdk::SdkSettings::Set({{"remoteConfig", {{"fetch", c.script}, {"source", source}}}});
+        sdk::SdkSettings::Set({{"remoteConfig", {{"fetch", c.script}, {"source", source}}}});
         f.client->Init();
         f.Settle();
         EXPECT_EQ(f.fetched, std::vector<bool>{c.notified});
@@ -134,7 +134,7 @@ TEST(FirebaseManager, AnHttpSourceIsReadThroughRedirectsUpToTheEnginesLimit) {
             server.Set("/hop" + std::to_string(i) + "?token=s3cret", moved);
         }
         const std::string url = server.Url("/hop0?token=s3cret");
-        engine::sdk::SdkSettings::Set({{"remoteConfig", {{"source", url}}}});
+        sdk::SdkSettings::Set({{"remoteConfig", {{"source", url}}}});
         f.client->Init();
         f.Settle();
         EXPECT_EQ(f.fetched, std::vector<bool>{true});
@@ -161,7 +161,7 @@ TEST(FirebaseManager, AThrottleFigureOutOfRangeEndsWithinAYear) {
     for (const char* seconds : {"1e300", "1.7e308", "-5"}) {
         SCOPED_TRACE(seconds);
         ClientFixture f(false, false, true);
-        engine::sdk::SdkSettings::Set(nlohmann::json::parse(std::string(R"({"remoteConfig": {"fetch": "throttled", "throttleSeconds": )") +
+        sdk::SdkSettings::Set(nlohmann::json::parse(std::string(R"({"remoteConfig": {"fetch": "throttled", "throttleSeconds": )") +
                                                             seconds + "}}"));
         auto before = RemoteConfig::Clock::now();
         f.client->Init();
@@ -191,7 +191,7 @@ TEST(FirebaseManager, NamesAreNormalisedAndParametersTyped) {
     ClientFixture f(true, false, false);
     EXPECT_EQ(FirebaseManager::ValidateFirebaseName("level up-2"), "level_up_2");
     EXPECT_EQ(FirebaseManager::ValidateFirebaseName("Keep.Case!"), "Keep.Case!");
-    FirebaseManager::LogEvent("level up-2", engine::sdk::SdkValueMap{{"small int", int32_t(3)},
+    FirebaseManager::LogEvent("level up-2", sdk::SdkValueMap{{"small int", int32_t(3)},
                                                                      {"big-int", int64_t(3)},
                                                                      {"half", 0.5f},
                                                                      {"ok", true},
@@ -207,7 +207,7 @@ TEST(FirebaseManager, NamesAreNormalisedAndParametersTyped) {
     EXPECT_EQ(p[3], (nlohmann::json{{"name", "ok"}, {"type", "text"}, {"value", "True"}}));
     EXPECT_EQ(p[4]["value"], "w");
 
-    FirebaseManager::LogEvent("no params", engine::sdk::SdkValueMap{});
+    FirebaseManager::LogEvent("no params", sdk::SdkValueMap{});
     events = AnalyticsSdk::record().Calls("logEvent");
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1]["name"], "no_params");
@@ -216,16 +216,16 @@ TEST(FirebaseManager, NamesAreNormalisedAndParametersTyped) {
 
 TEST(FirebaseManager, AnSdkFailureWhileLoggingIsWrittenAndSwallowed) {
     ClientFixture f(true, false, false);
-    engine::sdk::SdkSettings::Set({{"analytics", {{"failEvents", true}}}});
+    sdk::SdkSettings::Set({{"analytics", {{"failEvents", true}}}});
     FirebaseManager::LogEvent("x");
-    FirebaseManager::LogEvent("y", engine::sdk::SdkValueMap{{"k", std::string("v")}});
+    FirebaseManager::LogEvent("y", sdk::SdkValueMap{{"k", std::string("v")}});
     EXPECT_EQ(f.h.LogCount("Firebase LogEvent Exception:analytics stand-in: event rejected"), 2);
     EXPECT_TRUE(AnalyticsSdk::record().Calls("logEvent").empty());
 }
 
 TEST(FirebaseManager, PushMessagesAreLoggedLineByLine) {
     ClientFixture f(false, true, false);
-    using Push = engine::sdk::PushMessaging;
+    using Push = sdk::PushMessaging;
     Push::Message full;
     full.notification = Push::Notification{"Match day", "Come back"};
     full.link = "https://example.org/m";
@@ -247,9 +247,9 @@ TEST(FirebaseManager, PushMessagesAreLoggedLineByLine) {
 TEST(FirebaseManager, DisabledClientHearsNoPush) {
     ClientFixture f(false, true, false);
     f.client->SetEnabled(false);
-    engine::sdk::PushMessaging::Message m;
+    sdk::PushMessaging::Message m;
     m.link = "https://example.org/unheard";
-    engine::sdk::PushMessaging::Inject("s", m);
+    sdk::PushMessaging::Inject("s", m);
     f.Settle();
     EXPECT_EQ(f.LogFile().find("unheard"), std::string::npos);
 }
@@ -258,13 +258,13 @@ TEST(FirebaseManager, StandInSettingsOfTheWrongTypeCountAsAbsent) {
     ServiceFixture f;
     // What a slip in <data dir>/sdk/settings.json looks like: every member of the wrong type.
     std::filesystem::create_directories(f.dataDir + "/sdk");
-    std::ofstream(engine::sdk::SdkSettings::FilePath()) << R"({
+    std::ofstream(sdk::SdkSettings::FilePath()) << R"({
       "dependencies": {"status": "missing", "delayMs": "slow"},
       "analytics": {"failEvents": "yes"},
       "remoteConfig": {"fetch": 1, "source": false, "delayMs": 0.5, "throttleSeconds": "long"},
       "push": {"delayMs": [], "messages": [{"title": 5, "body": "on time", "from": 7, "link": {}}]}
     })";
-    engine::sdk::SdkSettings::Reset();
+    sdk::SdkSettings::Reset();
     DoOnMainThread::Instance().Initial();
     auto& client = f.h.runtime.CreateEntity("Services").AddComponent<FirebaseManager>();
     client.enableFirebaseAnalytic = client.enableFirebaseCloudMessage = client.enableFirebaseRemoteConfig = true;

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 using namespace Kestrova::Utils;
-using engine::sdk::AttributionSdk;
-using engine::sdk::RemoteConfig;
+using sdk::AttributionSdk;
+using sdk::RemoteConfig;
 
 namespace {
 
@@ -92,8 +92,8 @@ TEST(GameInitialManager, StartsTheClientAtOnceAndTheRestAfterATenthOfASecond) {
     BootFixture f;
     f.h.Frame();
     const double started = engine::Time::time();
-    engine::sdk::SdkWorker::WaitIdle();
-    EXPECT_EQ(engine::sdk::DependencyChecker::record().Calls("checkDependencies").size(), 1u);
+    sdk::SdkWorker::WaitIdle();
+    EXPECT_EQ(sdk::DependencyChecker::record().Calls("checkDependencies").size(), 1u);
     EXPECT_EQ(SingletonMono<DoOnMainThread>::IsInstanceValid(), true);
     double serviceStart = -1;
     for (int i = 0; i < 20 && serviceStart < 0; ++i) {
@@ -142,7 +142,7 @@ TEST(GameInitialManager, WithoutSettingsOnlyTheClientStarts) {
         "GameInitialManager->Kvo Cannot Initial any Service dueto Error setting Json, please drag "
         "BuildGame/BuildSetting.json to GameInitialManager->settingJson"));
     f.Settle();
-    EXPECT_EQ(engine::sdk::DependencyChecker::record().Calls("checkDependencies").size(), 1u);
+    EXPECT_EQ(sdk::DependencyChecker::record().Calls("checkDependencies").size(), 1u);
     EXPECT_TRUE(AttributionSdk::record().Entries().empty());
     EXPECT_FALSE(f.h.LogContains("InitialService"));
     EXPECT_EQ(IAPService::Instance().onFinishBuyProccess.Count(), 0u);

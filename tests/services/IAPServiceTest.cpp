@@ -71,9 +71,9 @@ TEST(IAPService, TheSampleInitReportsItsOutcomeAsAnEvent) {
     PurchaseFixture f;
     IAPService::InitIAPService();
     f.iap.OnFinishInit(true);
-    auto events = engine::sdk::EngineAnalytics::record().Calls("customEvent");
+    auto events = sdk::EngineAnalytics::record().Calls("customEvent");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["name"], "iap_initial");
     EXPECT_EQ(events[0]["parameters"]["Value"], "Successed");
-    EXPECT_TRUE(engine::sdk::AttributionSdk::record().Calls("trackRichEvent").empty());
+    EXPECT_TRUE(sdk::AttributionSdk::record().Calls("trackRichEvent").empty());
 }

@@ -2,19 +2,19 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/sdk/AdMediationSdk.h"
-#include "engine/sdk/AdvertisingId.h"
-#include "engine/sdk/AnalyticsSdk.h"
-#include "engine/sdk/AttributionSdk.h"
-#include "engine/sdk/DependencyChecker.h"
-#include "engine/sdk/EngineAnalytics.h"
-#include "engine/sdk/EventTracker.h"
-#include "engine/sdk/HouseAdsPlugin.h"
-#include "engine/sdk/PushMessaging.h"
-#include "engine/sdk/RemoteConfig.h"
-#include "engine/sdk/SdkMainThread.h"
-#include "engine/sdk/SdkSettings.h"
-#include "engine/sdk/SdkWorker.h"
+#include "sdk/AdMediationSdk.h"
+#include "sdk/AdvertisingId.h"
+#include "sdk/AnalyticsSdk.h"
+#include "sdk/AttributionSdk.h"
+#include "sdk/DependencyChecker.h"
+#include "sdk/EngineAnalytics.h"
+#include "sdk/EventTracker.h"
+#include "sdk/HouseAdsPlugin.h"
+#include "sdk/PushMessaging.h"
+#include "sdk/RemoteConfig.h"
+#include "sdk/SdkMainThread.h"
+#include "sdk/SdkSettings.h"
+#include "sdk/SdkWorker.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/testing/Harness.h"
@@ -35,24 +35,24 @@ public:
     explicit ServiceFixture(bool onDisk = false)
         : dataDir(MakeDir()),
           h(1, onDisk ? std::make_unique<engine::SqlitePreferenceStore>(engine::PlayerPrefs::DefaultPath()) : nullptr) {
-        engine::sdk::SdkWorker::WaitIdle();
-        engine::sdk::SdkSettings::Reset();
-        engine::sdk::AnalyticsSdk::Reset();
-        engine::sdk::AttributionSdk::Reset();
-        engine::sdk::PushMessaging::Reset();
-        engine::sdk::RemoteConfig::Reset();
-        engine::sdk::EngineAnalytics::record().Clear();
-        engine::sdk::EventTracker::record().Clear();
-        engine::sdk::DependencyChecker::record().Clear();
-        engine::sdk::AdMediationSdk::Reset();
-        engine::sdk::HouseAdsPlugin::Reset();
-        engine::sdk::AdvertisingId::Reset();
-        engine::sdk::SdkMainThread::Clear();
+        sdk::SdkWorker::WaitIdle();
+        sdk::SdkSettings::Reset();
+        sdk::AnalyticsSdk::Reset();
+        sdk::AttributionSdk::Reset();
+        sdk::PushMessaging::Reset();
+        sdk::RemoteConfig::Reset();
+        sdk::EngineAnalytics::record().Clear();
+        sdk::EventTracker::record().Clear();
+        sdk::DependencyChecker::record().Clear();
+        sdk::AdMediationSdk::Reset();
+        sdk::HouseAdsPlugin::Reset();
+        sdk::AdvertisingId::Reset();
+        sdk::SdkMainThread::Clear();
         Kestrova::Utils::IAPService::EventPurchaseSuccess.Clear();
         Development::SetActiveLog(true);
     }
     ~ServiceFixture() {
-        engine::sdk::SdkWorker::WaitIdle();
+        sdk::SdkWorker::WaitIdle();
         h.runtime.Shutdown();
         Kestrova::Utils::DoOnMainThread::tasks().Drain();
         engine::Log::SetFile("");
@@ -65,7 +65,7 @@ public:
     // deep (a continuation may start further work).
     void Settle(int rounds = 4) {
         for (int i = 0; i < rounds; ++i) {
-            engine::sdk::SdkWorker::WaitIdle();
+            sdk::SdkWorker::WaitIdle();
             h.Frame();
         }
     }

@@ -52,7 +52,7 @@ TEST(StartUp, RunsFromTheMatchSceneAndWritesNoKeyAnywhere) {
 
     ASSERT_EQ(f.h.Load("Match").error(), "");
     f.h.Step(0.5f);
-    engine::sdk::PushMessaging::Inject("sender", engine::sdk::PushMessaging::Message{{{"t", "b"}}, "", {}});
+    sdk::PushMessaging::Inject("sender", sdk::PushMessaging::Message{{{"t", "b"}}, "", {}});
     f.Settle();
     Kestrova::Utils::UserPropertiesTracker::Instance()->AddInterstitialShowCount();
     f.h.runtime.Quit();
@@ -61,11 +61,11 @@ TEST(StartUp, RunsFromTheMatchSceneAndWritesNoKeyAnywhere) {
 
     // It did start: the attribution SDK was given its key, the remote defaults registered.
     EXPECT_TRUE(f.h.LogContains("GameInitialManager->Finish Initilal all third party services"));
-    auto start = engine::sdk::AttributionSdk::record().Calls("start");
+    auto start = sdk::AttributionSdk::record().Calls("start");
     ASSERT_EQ(start.size(), 1u);
     EXPECT_TRUE(start[0]["keyGiven"].get<bool>());
-    EXPECT_EQ(engine::sdk::RemoteConfig::GetValue("appsflyer_dev_key").StringValue(), kKeys[2]);
-    EXPECT_FALSE(engine::sdk::RemoteConfig::record().Calls("setDefaults").empty());
+    EXPECT_EQ(sdk::RemoteConfig::GetValue("appsflyer_dev_key").StringValue(), kKeys[2]);
+    EXPECT_FALSE(sdk::RemoteConfig::record().Calls("setDefaults").empty());
     EXPECT_TRUE(fs::exists(f.dataDir + "/sdk/attribution.jsonl"));
 
     int files = 0;
@@ -99,6 +99,6 @@ TEST(StartUp, TheServicesStartOnceAndSurviveReloads) {
             if (!e->IsDestroyed() && e->name == "Services") ++services;
     EXPECT_EQ(services, 1);
     EXPECT_EQ(f.h.LogCount("GameInitialManager->Finish Initilal all third party services"), 1);
-    EXPECT_EQ(engine::sdk::AttributionSdk::record().Calls("start").size(), 1u);
-    EXPECT_EQ(engine::sdk::DependencyChecker::record().Calls("checkDependencies").size(), 1u);
+    EXPECT_EQ(sdk::AttributionSdk::record().Calls("start").size(), 1u);
+    EXPECT_EQ(sdk::DependencyChecker::record().Calls("checkDependencies").size(), 1u);
 }

@@ -5,7 +5,7 @@
 
 using namespace Kestrova::Utils;
 using engine::PlayerPrefs;
-using engine::sdk::AnalyticsSdk;
+using sdk::AnalyticsSdk;
 
 namespace {
 struct TrackerFixture : ServiceFixture {
