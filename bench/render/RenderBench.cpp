@@ -1,10 +1,11 @@
 // The frame rate of the match as the player sees it: the whole frame (game, physics, drawing
 // the scene, the crowd and the interface) at 540 x 960, offscreen. Run it pinned to two cores to
 // measure the software renderer: taskset -c 0,1 bench_RenderBench
-// MatchFrame is the match in play, the camera close behind the player, looking down on the
-// court. StartScreenFrame is the match scene before the first serve: the start panel over the
-// view from behind the player across the court to the stands and the whole crowd; on a fresh
-// install the instructions are open over it too.
+// MatchFrame is the match in play, the camera behind the player showing the whole court, the
+// stands and the crowd. StartScreenFrame is the match scene before the first serve: the start
+// panel over the view from behind the player across the court to the stands and the whole
+// crowd; on a fresh install the instructions are open over it too.
+// bench/render/compare_freetennis.sh sets these beside freetennis under Xvfb.
 #include "app/TypeRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/PlayerPrefs.h"

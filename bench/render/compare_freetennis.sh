@@ -52,10 +52,16 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 swaps() { od -An -t u8 "$work/swaps" | tr -d ' '; }
 
 # freetennis: a warm-up, then the swaps and the CPU over the window.
-SWAP_COUNTER_FILE=$work/swaps LD_PRELOAD=$work/swap_counter.so SDL_AUDIODRIVER=dummy \
-  taskset -c "$cores" /usr/games/freetennis -newbie -nosound -xres 540 -yres 960 >/dev/null 2>&1 &
-peer=$!
-sleep 3
+# It now and then quits at start-up under Xvfb; it is started again, up to three times.
+for attempt in 1 2 3; do
+  SWAP_COUNTER_FILE=$work/swaps LD_PRELOAD=$work/swap_counter.so SDL_AUDIODRIVER=dummy \
+    taskset -c "$cores" /usr/games/freetennis -newbie -nosound -xres 540 -yres 960 >"$work/peer.log" 2>&1 &
+  peer=$!
+  sleep 3
+  kill -0 $peer 2>/dev/null && break
+  peer=
+done
+[ -n "$peer" ] || { echo "compare_freetennis: freetennis did not start:" >&2; tail -3 "$work/peer.log" >&2; exit 1; }
 f0=$(swaps); c0=$(cpu_ticks $peer)
 sleep "$seconds"
 f1=$(swaps); c1=$(cpu_ticks $peer)
