@@ -110,18 +110,20 @@ std::string SelfExecutable() {
 
 // The table people read: one row per skill and level.
 void PrintTable(const nlohmann::ordered_json& doc) {
-    auto med = [](const nlohmann::ordered_json& s) { return s.is_null() ? std::string("-") : [&] {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2f", s["median"].get<double>());
-        return std::string(buf);
-    }(); };
-    std::printf("%-6s %-6s %-8s %-8s %-8s %-9s %-8s %-8s %-8s\n", "skill", "level", "careers", "points", "matches",
-                "seconds", "strokes", "fire", "diamonds");
+    auto med = [](const nlohmann::ordered_json& s) {
+        return s.is_null() ? std::string("-") : [&] {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.2f", s["median"].get<double>());
+            return std::string(buf);
+        }();
+    };
+    std::printf("%-6s %-6s %-8s %-8s %-8s %-9s %-8s %-8s %-8s\n", "skill", "level", "careers", "points", "matches", "seconds",
+                "strokes", "fire", "diamonds");
     for (auto& g : doc["groups"])
         std::printf("%-6.2f %-6d %-8d %-8s %-8s %-9s %-8s %-8s %-8s\n", g["skill"].get<double>(), g["level"].get<int>(),
                     g["careers"].get<int>(), med(g["pointShare"]).c_str(), med(g["matchShare"]).c_str(),
-                    med(g["matchSeconds"]).c_str(), med(g["strokesPerRally"]).c_str(),
-                    med(g["fireBallsPerMatch"]).c_str(), med(g["diamondsPerMatch"]["total"]).c_str());
+                    med(g["matchSeconds"]).c_str(), med(g["strokesPerRally"]).c_str(), med(g["fireBallsPerMatch"]).c_str(),
+                    med(g["diamondsPerMatch"]["total"]).c_str());
 }
 
 // The page is drawn by our script beside the sources, from the document.
@@ -163,7 +165,7 @@ struct WorkerOptions {
     double skill = 0.8;
 };
 
-} // namespace
+}  // namespace
 
 void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
     auto* balance = app.add_subcommand("balance", "Careers played by the bot in parallel, and their figures");
@@ -223,8 +225,7 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
             double rate = seconds > 0 ? done / seconds : 0;
             int width = 30, filled = total ? width * done / total : width;
             std::fprintf(stderr, "\r[%s%s] %d/%d careers, %.2f/s, %.0f s left ", std::string(filled, '#').c_str(),
-                         std::string(width - filled, '.').c_str(), done, total, rate,
-                         rate > 0 ? (total - done) / rate : 0.0);
+                         std::string(width - filled, '.').c_str(), done, total, rate, rate > 0 ? (total - done) / rate : 0.0);
             if (done == total) std::fprintf(stderr, "\n");
         };
         struct sigaction action {};

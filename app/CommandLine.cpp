@@ -43,7 +43,12 @@ CLI::Option* AddOperandList(CLI::App* command, const std::string& name, std::vec
     constexpr int many = CLI::detail::expected_max_vector_size;
     return command
         ->add_option(
-            name, [&into](const CLI::results_t& given) { into = given; return true; }, description)
+            name,
+            [&into](const CLI::results_t& given) {
+                into = given;
+                return true;
+            },
+            description)
         ->expected(many, many)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
@@ -139,7 +144,7 @@ const CLI::App* Chosen(const CLI::App& app, std::string& name) {
     return at;
 }
 
-} // namespace
+}  // namespace
 
 void CheckBuildSettingsRead(const CLI::App& app, const AppContext& ctx) {
     // A document given to a command that does not read it would be ignored without a word.
@@ -151,8 +156,7 @@ void CheckBuildSettingsRead(const CLI::App& app, const AppContext& ctx) {
 
 void AddCommands(CLI::App& app, AppContext& ctx) {
     auto given = CLI::Validator(
-        [](std::string& text) { return text.empty() ? std::string("an empty value names nothing") : std::string(); },
-        "");
+        [](std::string& text) { return text.empty() ? std::string("an empty value names nothing") : std::string(); }, "");
     app.add_option("--data-dir", ctx.dataDir, "Folder for the preference store, logs and caches")->check(given);
     app.add_option("--build-settings", ctx.buildSettings, "Build-settings document to use instead of the built-in one")
         ->check(given);

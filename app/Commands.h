@@ -29,17 +29,19 @@ CLI::Option* AddOperandList(CLI::App* command, const std::string& name, std::vec
                             const std::string& description);
 
 // Each adds its subcommands to the executable; a callback sets ctx.exitCode.
-void AddPlayCommands(CLI::App& app, AppContext& ctx);     // play, sim
-void AddPrefsCommands(CLI::App& app, AppContext& ctx);    // prefs
-void AddContentCommands(CLI::App& app, AppContext& ctx);  // midi, notes, content
-void AddCryptCommands(CLI::App& app, AppContext& ctx);    // crypt
-void AddServiceCommands(CLI::App& app, AppContext& ctx);  // analytics
-void AddToolCommands(CLI::App& app, AppContext& ctx);     // timeserver, screenshot
+void AddPlayCommands(CLI::App& app, AppContext& ctx);       // play, sim
+void AddPrefsCommands(CLI::App& app, AppContext& ctx);      // prefs
+void AddContentCommands(CLI::App& app, AppContext& ctx);    // midi, notes, content
+void AddCryptCommands(CLI::App& app, AppContext& ctx);      // crypt
+void AddServiceCommands(CLI::App& app, AppContext& ctx);    // analytics
+void AddToolCommands(CLI::App& app, AppContext& ctx);       // timeserver, screenshot
 void AddTimeServerCommand(CLI::App& app, AppContext& ctx);  // timeserver, called by AddToolCommands
-void AddConsoleCommands(CLI::App& app, AppContext& ctx);  // console
-void AddBalanceCommands(CLI::App& app, AppContext& ctx);  // balance, balance-worker
+void AddConsoleCommands(CLI::App& app, AppContext& ctx);    // console
+void AddBalanceCommands(CLI::App& app, AppContext& ctx);    // balance, balance-worker
 
-namespace engine { class Runtime; }
+namespace engine {
+class Runtime;
+}
 // The developer console's window in the game: wanted with --console or the preference
 // "console.enabled" (on by default in debug builds).
 bool ConsoleWindowWanted(bool requested);
@@ -59,4 +61,3 @@ CLI::Validator SeedNumber();
 // Puts the document of --build-settings in place of the asset's own once it reads as a JSON
 // object; otherwise says why in one line and returns false.
 bool UseBuildSettings(const AppContext& ctx, const char* command);
-

@@ -49,7 +49,7 @@ std::vector<std::string> LogLinesSince(const std::string& path, std::uintmax_t o
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 bool ConsoleWindowWanted(bool requested) {
 #ifdef NDEBUG

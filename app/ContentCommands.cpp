@@ -174,7 +174,7 @@ void PrintTrack(const char* title, const BinaryContentTrack& track) {
     std::printf("%s: \"%s\", %zu events, %u notes played, total time %llu\n", title, engine::Printable(track.trackName).c_str(),
                 track.midiEvents.size(), track.notesPlayed, static_cast<unsigned long long>(track.totalTime));
     for (const auto& e : track.midiEvents) {
-        const char* kind = e.midiMetaEvent != Meta::None ? BinaryContentHelper::Name(e.midiMetaEvent)
+        const char* kind = e.midiMetaEvent != Meta::None         ? BinaryContentHelper::Name(e.midiMetaEvent)
                            : e.midiChannelEvent != Channel::None ? BinaryContentHelper::Name(e.midiChannelEvent)
                                                                  : "(system)";
         std::string slots;
@@ -239,8 +239,7 @@ void Dump(const DumpOptions& o, AppContext& ctx) {
                 h.TimeFormat == BinaryContentHelper::MidiTimeFormat::TicksPerBeat ? "ticks per quarter note"
                                                                                   : "(frames per second division)",
                 file->BPM, file->MPQN);
-    for (size_t i = 0; i < file->tracks.size(); ++i)
-        PrintTrack(("Track " + std::to_string(i)).c_str(), file->tracks[i]);
+    for (size_t i = 0; i < file->tracks.size(); ++i) PrintTrack(("Track " + std::to_string(i)).c_str(), file->tracks[i]);
     if (file->combinedTrack) PrintTrack("Combined", *file->combinedTrack);
 }
 
@@ -293,11 +292,12 @@ void Notes(const NotesOptions& o, AppContext& ctx) {
         Print({{"bpm", generator.BPM}, {"mpqn", generator.MPQN}, {"notes", std::move(list)}});
         return;
     }
-    std::printf("%s: %zu %s notes at %u bpm\n", engine::Printable(o.file).c_str(), notes.size(), o.difficulty.c_str(), generator.BPM);
+    std::printf("%s: %zu %s notes at %u bpm\n", engine::Printable(o.file).c_str(), notes.size(), o.difficulty.c_str(),
+                generator.BPM);
     std::printf("order  note  lane  time(s)    duration(s)  type\n");
     for (const auto& n : notes)
-        std::printf("%5d  %4d  %4d  %9.4f  %11.4f  %s\n", n.noteOrder, n.nodeID, n.stringIndex, n.timeAppear,
-                    n.duration, n.type == NoteDataType::Multi ? "Multi" : "Single");
+        std::printf("%5d  %4d  %4d  %9.4f  %11.4f  %s\n", n.noteOrder, n.nodeID, n.stringIndex, n.timeAppear, n.duration,
+                    n.type == NoteDataType::Multi ? "Multi" : "Single");
 }
 
 struct CryptOptions {
@@ -357,8 +357,8 @@ void Bench(const BenchOptions& o, AppContext& ctx) {
     for (int r = 0; r < repeat; ++r)
         for (const auto& d : data) {
             ContentNoteGenerator generator;
-            generator.GenerateNotes(d, Difficulty::Easy, nullptr,
-                                    [&](const std::vector<NoteData>& n) { notes += n.size(); }, nullptr);
+            generator.GenerateNotes(
+                d, Difficulty::Easy, nullptr, [&](const std::vector<NoteData>& n) { notes += n.size(); }, nullptr);
         }
     double pipelineSeconds = std::chrono::duration<double>(clock::now() - start).count();
 
@@ -368,13 +368,13 @@ void Bench(const BenchOptions& o, AppContext& ctx) {
         Print({{"files", data.size()}, {"bytes", bytes}, {"readMBps", readMBps}, {"pipelineMBps", pipelineMBps}});
         return;
     }
-    std::printf("%zu files, %zu bytes, %d repeats (%zu events, %zu notes in all; freed memory kept by the allocator)\n", data.size(), bytes, repeat, events,
-                notes);
+    std::printf("%zu files, %zu bytes, %d repeats (%zu events, %zu notes in all; freed memory kept by the allocator)\n",
+                data.size(), bytes, repeat, events, notes);
     std::printf("read:                     %8.3f s  %9.1f MB/s\n", readSeconds, readMBps);
     std::printf("read, combine, notes:     %8.3f s  %9.1f MB/s\n", pipelineSeconds, pipelineMBps);
 }
 
-} // namespace
+}  // namespace
 
 void AddContentCommands(CLI::App& app, AppContext& ctx) {
     auto* midi = app.add_subcommand("midi", "Inspect MIDI content");
@@ -406,9 +406,8 @@ void AddContentCommands(CLI::App& app, AppContext& ctx) {
     content->require_subcommand(1);
     for (bool encrypt : {true, false}) {
         auto options = std::make_shared<CryptOptions>();
-        auto* cmd = content->add_subcommand(encrypt ? "encrypt" : "decrypt",
-                                            encrypt ? "Encrypt a MIDI file into a content file"
-                                                    : "Decrypt a content file into a MIDI file");
+        auto* cmd = content->add_subcommand(encrypt ? "encrypt" : "decrypt", encrypt ? "Encrypt a MIDI file into a content file"
+                                                                                     : "Decrypt a content file into a MIDI file");
         cmd->add_option("IN", options->in, "Input file")->required();
         cmd->add_option("OUT", options->out, "Output file")->required();
         cmd->callback([options, encrypt, &ctx] { Crypt(*options, encrypt, ctx); });

@@ -68,7 +68,7 @@ int Run(const std::string& command, const CryptArgs& a) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 void AddCryptCommands(CLI::App& app, AppContext& ctx) {
     auto* crypt = app.add_subcommand("crypt", "Text encoding helpers: the saved-text encoding, AES with a key, MD5");

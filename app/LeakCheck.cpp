@@ -18,6 +18,6 @@ const bool pinned = [] {
         dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
     return true;
 }();
-} // namespace
+}  // namespace
 #endif
 #endif

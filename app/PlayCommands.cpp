@@ -22,7 +22,7 @@
 namespace {
 std::atomic<bool> stopRequested{false};
 void OnSignal(int) { stopRequested = true; }
-} // namespace
+}  // namespace
 
 // A document named on the command line is used only when it can be: checked before anything
 // starts, and a failure is one line naming the file (and where it stops parsing).
@@ -79,11 +79,10 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
                 return out.str();
             }
             out << "match " << ++matchNo << " (" << m["scene"].get<std::string>() << ", level " << m["level"] << ", tournament "
-                << m["tournament"].get<int>() + 1 << " match " << m["tournamentMatchNumber"].get<int>() + 1 << "): "
-                << (m["won"].get<bool>() ? "won " : "lost ") << m["scoreText"].get<std::string>() << ", \""
-                << m.value("title", std::string()) << "\"" << (m.value("tournamentWon", false) ? ", tournament won" : "")
-                << ", " << m["fireBalls"] << " fire balls, " << m["powerUps"] << " power-ups, "
-                << m["gameSeconds"].get<double>() << " s";
+                << m["tournament"].get<int>() + 1 << " match " << m["tournamentMatchNumber"].get<int>() + 1
+                << "): " << (m["won"].get<bool>() ? "won " : "lost ") << m["scoreText"].get<std::string>() << ", \""
+                << m.value("title", std::string()) << "\"" << (m.value("tournamentWon", false) ? ", tournament won" : "") << ", "
+                << m["fireBalls"] << " fire balls, " << m["powerUps"] << " power-ups, " << m["gameSeconds"].get<double>() << " s";
             return out.str();
         };
         // Matches are reported as they end: to standard output for people, and to a terminal's
@@ -120,7 +119,7 @@ struct PlayOptions {
     int benchFrames = 0;
     bool console = false;
 };
-} // namespace
+}  // namespace
 
 void AddPlayCommands(CLI::App& app, AppContext& ctx) {
     auto* play = app.add_subcommand("play", "The game");

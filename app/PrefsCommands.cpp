@@ -30,9 +30,7 @@ std::string ToText(const engine::PreferenceStore::Value& v) {
 }
 
 // Bytes that are not UTF-8 are replaced, so a stored text never stops the document.
-void PrintJson(const nlohmann::json& j) {
-    std::cout << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-}
+void PrintJson(const nlohmann::json& j) { std::cout << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n"; }
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "tennis prefs: %s\n", engine::Printable(why).c_str());
@@ -73,8 +71,9 @@ engine::Result<engine::PreferenceStore::Value> ParseValue(const std::string& tex
             // from_chars leaves `f` alone here; the double tells too large from too small.
             double d = 0;
             std::from_chars(text.data(), end, d);
-            return engine::Failure{quoted + (std::fabs(d) > 1 ? " is beyond the range of a float (about ±3.4e38)"
-                                                             : " is too close to 0 for a float (the nearest to 0 is about ±1.4e-45)")};
+            return engine::Failure{quoted + (std::fabs(d) > 1
+                                                 ? " is beyond the range of a float (about ±3.4e38)"
+                                                 : " is too close to 0 for a float (the nearest to 0 is about ±1.4e-45)")};
         }
         if (!std::isfinite(f)) return engine::Failure{quoted + " is not a finite number"};
         return engine::PreferenceStore::Value(f);
@@ -87,7 +86,7 @@ struct PrefsOptions {
     std::string key, value, type = "int";
 };
 
-} // namespace
+}  // namespace
 
 void AddPrefsCommands(CLI::App& app, AppContext& ctx) {
     auto opt = std::make_shared<PrefsOptions>();  // lives as long as the commands' callbacks

@@ -80,13 +80,13 @@ std::string ParametersText(const nlohmann::json& p) {
     return "";
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 struct AnalyticsOptions {
     bool json = false;
 };
-} // namespace
+}  // namespace
 
 void AddServiceCommands(CLI::App& app, AppContext& ctx) {
     auto opt = std::make_shared<AnalyticsOptions>();  // lives as long as the commands' callbacks

@@ -58,7 +58,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
 }
 
-} // namespace
+}  // namespace
 
 int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, const std::atomic<bool>& stop) {
     render::Window::Options options;
@@ -120,7 +120,7 @@ struct ScreenshotOptions {
     bool bot = false;
     uint64_t seed = 1;  // as `tennis sim`: a picture without --seed is the same on every run
 };
-} // namespace
+}  // namespace
 
 void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
     auto opt = std::make_shared<ScreenshotOptions>();  // lives as long as the commands' callbacks

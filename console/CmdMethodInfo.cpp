@@ -10,4 +10,4 @@ std::string CmdMethodInfo::declaration() const {
     return out + ")";
 }
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

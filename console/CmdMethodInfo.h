@@ -16,4 +16,4 @@ struct CmdMethodInfo {
     const std::string& detailDescription() const { return methodInfo->detail; }
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

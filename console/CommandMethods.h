@@ -61,8 +61,8 @@ public:
     std::vector<MethodInfo> list;
 
     template <class R, class... A>
-    CommandMethods& Static(std::string name, R (*fn)(A...), std::array<const char*, sizeof...(A)> names,
-                           std::string description, std::string detail = {}) {
+    CommandMethods& Static(std::string name, R (*fn)(A...), std::array<const char*, sizeof...(A)> names, std::string description,
+                           std::string detail = {}) {
         MethodInfo m = Declare<A...>(std::move(name), names, std::move(description), std::move(detail));
         m.isStatic = true;
         m.invoke = [fn](CommandProvider*, const std::vector<ConsoleValue>& args) {
@@ -88,8 +88,8 @@ public:
 
 private:
     template <class... A>
-    static MethodInfo Declare(std::string name, const std::array<const char*, sizeof...(A)>& names,
-                              std::string description, std::string detail) {
+    static MethodInfo Declare(std::string name, const std::array<const char*, sizeof...(A)>& names, std::string description,
+                              std::string detail) {
         MethodInfo m;
         m.name = std::move(name);
         m.description = std::move(description);
@@ -110,4 +110,4 @@ private:
     }
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -35,4 +35,4 @@ public:
     virtual const std::vector<MethodInfo>& Methods() const = 0;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -10,4 +10,4 @@ public:
     explicit ConsoleCommandException(const std::string& message) : std::runtime_error(message) {}
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

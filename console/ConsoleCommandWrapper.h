@@ -9,4 +9,4 @@ struct ConsoleCommandWrapper {
     bool operator==(const ConsoleCommandWrapper&) const = default;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

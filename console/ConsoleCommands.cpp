@@ -91,8 +91,8 @@ std::vector<ConsoleItem> RunNested(std::vector<ConsoleItem> items, CommandProvid
     return items;
 }
 
-bool TryOverloads(const ConsoleCommands::Overloads& overloads, const std::vector<ConsoleItem>& items,
-                  CommandProvider* instance, std::string& reply) {
+bool TryOverloads(const ConsoleCommands::Overloads& overloads, const std::vector<ConsoleItem>& items, CommandProvider* instance,
+                  std::string& reply) {
     for (const CmdMethodInfo& overload : overloads) {
         std::vector<ConsoleValue> args;
         if (!ConsoleCommands::ParametersMatch(*overload.methodInfo, items, args)) continue;
@@ -103,7 +103,7 @@ bool TryOverloads(const ConsoleCommands::Overloads& overloads, const std::vector
     return false;
 }
 
-} // namespace
+}  // namespace
 
 std::map<std::string, ConsoleCommands::Overloads>& ConsoleCommands::consoleMethods() {
     static std::map<std::string, Overloads> methods;
@@ -235,4 +235,4 @@ std::string ConsoleCommands::ExecuteCommand(const std::string& cmd) {
     return ExecuteCommand(cmd, nullptr);
 }
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -41,8 +41,7 @@ public:
     // Takes one item from the front of `rest` (trimmed) and leaves the trimmed remainder there.
     static ConsoleItem ParseCommandParameter(std::string_view& rest);
     // Converts items 1.. to the operation's parameters; all must convert and none be left over.
-    static bool ParametersMatch(const MethodInfo& method, const std::vector<ConsoleItem>& items,
-                                std::vector<ConsoleValue>& args);
+    static bool ParametersMatch(const MethodInfo& method, const std::vector<ConsoleItem>& items, std::vector<ConsoleValue>& args);
 
     // Nested commands deeper than this are refused, so that no typed line can exhaust the stack.
     static constexpr int kMaxNesting = 32;
@@ -51,4 +50,4 @@ public:
     static void Clear() { consoleMethods().clear(); }
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -11,4 +11,4 @@ std::string ConsoleItem::ToString() const {
     return out + ")";
 }
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -27,4 +27,4 @@ struct ConsoleItem {
     bool operator==(const ConsoleItem&) const = default;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

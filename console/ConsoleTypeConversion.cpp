@@ -76,7 +76,7 @@ const std::map<ParamType::Kind, CustomConverter>& CustomConverters() {
     return converters;
 }
 
-} // namespace
+}  // namespace
 
 std::string ParamType::Name() const {
     switch (kind) {
@@ -110,12 +110,9 @@ bool ConsoleTypeConversion::ConvertText(const std::string& text, const ParamType
         value.value = t == "true";
         return true;
     }
-    case ParamType::Kind::String:
-        value.value = text;
-        return true;
+    case ParamType::Kind::String: value.value = text; return true;
     case ParamType::Kind::Vector2:
-    case ParamType::Kind::Array:
-        return false;  // no text form
+    case ParamType::Kind::Array: return false;  // no text form
     }
     return false;
 }
@@ -146,4 +143,4 @@ bool ConsoleTypeConversion::ConvertToType(const std::vector<ConsoleItem>& items,
     return true;
 }
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -12,11 +12,10 @@ class ConsoleTypeConversion {
 public:
     // Converts items[index] to `type`: on success fills `value`, advances `index` past the
     // items used and returns true; on failure leaves both alone.
-    static bool ConvertToType(const std::vector<ConsoleItem>& items, size_t& index, const ParamType& type,
-                              ConsoleValue& value);
+    static bool ConvertToType(const std::vector<ConsoleItem>& items, size_t& index, const ParamType& type, ConsoleValue& value);
 
     // The standard text conversion of one parameter type.
     static bool ConvertText(const std::string& text, const ParamType& type, ConsoleValue& value);
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

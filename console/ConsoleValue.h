@@ -15,9 +15,7 @@ struct ParamType {
     std::shared_ptr<const ParamType> element;  // for arrays
 
     static ParamType Of(Kind kind) { return {kind, nullptr}; }
-    static ParamType ArrayOf(ParamType element) {
-        return {Kind::Array, std::make_shared<const ParamType>(std::move(element))};
-    }
+    static ParamType ArrayOf(ParamType element) { return {Kind::Array, std::make_shared<const ParamType>(std::move(element))}; }
     // "Int32", "Single", "Boolean", "String", "Vector2", or the element's name and "[]".
     std::string Name() const;
 };
@@ -28,4 +26,4 @@ struct ConsoleValue {
     std::variant<int32_t, float, bool, std::string, glm::vec2, Array> value;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -3,8 +3,8 @@
 
 namespace Quill::GMConsole {
 
-void EngineLogProvider::Log(LogLevel type, const std::string&, const std::string&, const std::string& message,
-                            const std::string&, const std::string& callStack) {
+void EngineLogProvider::Log(LogLevel type, const std::string&, const std::string&, const std::string& message, const std::string&,
+                            const std::string& callStack) {
     switch (type) {
     case LogLevel::Debug:
     case LogLevel::Info: engine::Log::Write(engine::LogType::Log, message, callStack); break;
@@ -14,4 +14,4 @@ void EngineLogProvider::Log(LogLevel type, const std::string&, const std::string
     }
 }
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -11,4 +11,4 @@ public:
              const std::string& meta, const std::string& callStack) override;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

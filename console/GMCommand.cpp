@@ -17,7 +17,7 @@ Kestrova::Utils::AdHelper& Ads() {
     return *ads;
 }
 
-} // namespace
+}  // namespace
 
 GMCommand::GMCommand()
     : _onWatchedReward([] { engine::Log::Info("GMTool: on watched ad reward"); }),
@@ -76,9 +76,8 @@ std::string GMCommand::AdsReward() {
 }
 
 std::string GMCommand::AdsBanner() {
-    Ads().ShowBannerAds(Kestrova::Utils::Ruby, Kestrova::Utils::AdsBannerPosition::BOTTOM, _onBannerShown,
-                        _onBannerFailed);
+    Ads().ShowBannerAds(Kestrova::Utils::Ruby, Kestrova::Utils::AdsBannerPosition::BOTTOM, _onBannerShown, _onBannerFailed);
     return "Call Open Ads Banner";
 }
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

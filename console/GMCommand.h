@@ -28,4 +28,4 @@ private:
     std::function<void()> _onWatchedReward, _onFailedReward, _onBannerShown, _onBannerFailed;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -35,7 +35,7 @@ std::string EntryText(const LogInfo& entry, bool full) {
     return text + "\n" + std::string(25, '-');
 }
 
-} // namespace
+}  // namespace
 
 const char* LogInfoFilterName(LogInfoFilter filter) {
     switch (filter) {
@@ -259,4 +259,4 @@ void GMCommandMobileConsole::FillToScreen() {
     Gui::EndHorizontal();
 }
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

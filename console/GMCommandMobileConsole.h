@@ -79,4 +79,4 @@ private:
     int _logHook = 0;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -47,7 +47,7 @@ std::string Pad(int value, int width) {
     return s.size() < size_t(width) ? std::string(width - s.size(), '0') + s : s;
 }
 
-} // namespace
+}  // namespace
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
@@ -141,7 +141,9 @@ std::string GMLogger::FormatTime(const std::string& format, std::time_t time) {
         switch (c) {
         case 'd': out += run >= 2 ? Pad(t.tm_mday, 2) : std::to_string(t.tm_mday); break;
         case 'M': out += run >= 2 ? Pad(t.tm_mon + 1, 2) : std::to_string(t.tm_mon + 1); break;
-        case 'y': out += run >= 3 ? Pad(t.tm_year + 1900, 4) : run == 2 ? Pad(t.tm_year % 100, 2) : std::to_string(t.tm_year % 100); break;
+        case 'y':
+            out += run >= 3 ? Pad(t.tm_year + 1900, 4) : run == 2 ? Pad(t.tm_year % 100, 2) : std::to_string(t.tm_year % 100);
+            break;
         case 'H': out += run >= 2 ? Pad(t.tm_hour, 2) : std::to_string(t.tm_hour); break;
         case 'h': out += run >= 2 ? Pad(hour12, 2) : std::to_string(hour12); break;
         case 'm': out += run >= 2 ? Pad(t.tm_min, 2) : std::to_string(t.tm_min); break;
@@ -178,9 +180,9 @@ void GMLogger::Write(LogLevel level, const LogCallSite& message, const std::stri
         b << (args.empty() ? message.text : Format(message.text, args));
         if (set.stackTrace) {
             std::string file = message.file ? ShownPath(message.file) : std::string();
-            std::string stack = file.empty() ? "$" + _group + ":" + message.function
-                                             : "$@" + _group + ":" + message.function + " (at " + file + ":" +
-                                                   std::to_string(message.line) + ")";
+            std::string stack =
+                file.empty() ? "$" + _group + ":" + message.function
+                             : "$@" + _group + ":" + message.function + " (at " + file + ":" + std::to_string(message.line) + ")";
             b << "\n" << stack;
             callStack = stack;
         }
@@ -196,4 +198,4 @@ void GMLogger::Exception(const LogCallSite& message, const std::exception& error
           {message.text, ShortTypeName(typeid(error)), error.what(), ""});
 }
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -37,7 +37,9 @@ public:
     // The logger of one class: its messages name that class when they name no sender.
     static GMLogger& GetLogger(const std::string& className);
     template <class T>
-    static GMLogger& GetLogger() { return GetLogger(ShortTypeName(typeid(T))); }
+    static GMLogger& GetLogger() {
+        return GetLogger(ShortTypeName(typeid(T)));
+    }
     // This thread's logger; its messages name the calling operation when they name no sender.
     static GMLogger& current();
 
@@ -52,15 +54,25 @@ public:
 
     // "{0}", "{1}", ... in `format` stand for the arguments' text forms.
     template <class... A>
-    void DebugFormat(const LogCallSite& format, const A&... args) { WriteFormat(LogLevel::Debug, format, args...); }
+    void DebugFormat(const LogCallSite& format, const A&... args) {
+        WriteFormat(LogLevel::Debug, format, args...);
+    }
     template <class... A>
-    void InfoFormat(const LogCallSite& format, const A&... args) { WriteFormat(LogLevel::Info, format, args...); }
+    void InfoFormat(const LogCallSite& format, const A&... args) {
+        WriteFormat(LogLevel::Info, format, args...);
+    }
     template <class... A>
-    void WarnFormat(const LogCallSite& format, const A&... args) { WriteFormat(LogLevel::Warn, format, args...); }
+    void WarnFormat(const LogCallSite& format, const A&... args) {
+        WriteFormat(LogLevel::Warn, format, args...);
+    }
     template <class... A>
-    void ErrorFormat(const LogCallSite& format, const A&... args) { WriteFormat(LogLevel::Error, format, args...); }
+    void ErrorFormat(const LogCallSite& format, const A&... args) {
+        WriteFormat(LogLevel::Error, format, args...);
+    }
     template <class... A>
-    void FatalFormat(const LogCallSite& format, const A&... args) { WriteFormat(LogLevel::Fatal, format, args...); }
+    void FatalFormat(const LogCallSite& format, const A&... args) {
+        WriteFormat(LogLevel::Fatal, format, args...);
+    }
 
     // At the error level: the message, the error's type name, its message and its call stack.
     void Exception(const LogCallSite& message, const std::exception& error);
@@ -90,4 +102,4 @@ private:
     std::string _group;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -12,4 +12,4 @@ public:
                      const std::string& meta, const std::string& callStack) = 0;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -19,4 +19,4 @@ struct LogCallSite {
         : text(std::move(text_)), file(file_), line(line_), function(function_) {}
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

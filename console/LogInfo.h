@@ -11,4 +11,4 @@ struct LogInfo {
     engine::LogType logType = engine::LogType::Log;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

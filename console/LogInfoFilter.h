@@ -11,4 +11,4 @@ inline constexpr int kLogInfoFilterCount = 5;
 // "VERBOSE", "INFO", "WARNING", "ERROR", "EXCEPTION".
 const char* LogInfoFilterName(LogInfoFilter filter);
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

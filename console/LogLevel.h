@@ -13,4 +13,4 @@ struct LogFormat {
     static constexpr int Sender = 1, DateTime = 2, Type = 4;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -48,4 +48,4 @@ void LoggerConfig::LateUpdate() {
     GMLogger::SetSettings(s);
 }
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -31,4 +31,4 @@ public:
     void LateUpdate() override;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -11,14 +11,13 @@ BinaryContentValue SizeValue(uint32_t size) {
     return size <= 0xFF ? BinaryContentValue::Byte(static_cast<uint8_t>(size)) : BinaryContentValue::UInt(size);
 }
 
-} // namespace
+}  // namespace
 
 BinaryContentValue BinaryContentEvent::Parameter(int slot) const {
     using V = BinaryContentValue;
     std::span<const uint8_t> payload(metaData, metaSize);
     switch (midiMetaEvent) {
-    case MidiMetaEvent::None:
-        break;
+    case MidiMetaEvent::None: break;
     case MidiMetaEvent::Text_Event:
     case MidiMetaEvent::Copyright_Notice:
     case MidiMetaEvent::Sequence_Or_Track_Name:
@@ -28,8 +27,7 @@ BinaryContentValue BinaryContentEvent::Parameter(int slot) const {
     case MidiMetaEvent::Instrument_Name:
     case MidiMetaEvent::Lyric_Text:
     case MidiMetaEvent::Marker_Text:
-    case MidiMetaEvent::Cue_Point:
-        return slot == 0 ? V::Text(payload) : V{};
+    case MidiMetaEvent::Cue_Point: return slot == 0 ? V::Text(payload) : V{};
     case MidiMetaEvent::Midi_Channel_Prefix_Assignment:
         if (slot == 0) return SizeValue(metaSize);
         if (slot == 1) return V::Byte(payload[0]);  // the reader requires one data byte
@@ -47,8 +45,7 @@ BinaryContentValue BinaryContentEvent::Parameter(int slot) const {
         if (slot == 4) return SizeValue(metaSize);
         if (slot == 0) return V::Bytes(payload);
         return {};
-    default:
-        return {};
+    default: return {};
     }
 
     switch (midiChannelEvent) {
@@ -64,14 +61,12 @@ BinaryContentValue BinaryContentEvent::Parameter(int slot) const {
         if (slot == 1) return V::Byte(parameter1);
         return {};
     case MidiChannelEvent::Note_Aftertouch:
-    case MidiChannelEvent::Channel_Aftertouch:
-        return slot == 0 ? V::Byte(channel) : V{};
+    case MidiChannelEvent::Channel_Aftertouch: return slot == 0 ? V::Byte(channel) : V{};
     case MidiChannelEvent::Pitch_Bend:
         if (slot == 0) return V::Byte(channel);
         if (slot == 1) return V::Double(((parameter2 * 128.0 + parameter1) - 8192.0) / 8192.0);
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -79,4 +74,4 @@ std::array<BinaryContentValue, 5> BinaryContentEvent::Parameters() const {
     return {Parameter(0), Parameter(1), Parameter(2), Parameter(3), Parameter(4)};
 }
 
-} // namespace Kestrova::Synth::BinaryContent
+}  // namespace Kestrova::Synth::BinaryContent

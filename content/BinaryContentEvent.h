@@ -13,9 +13,9 @@ struct BinaryContentEvent {
     using MidiChannelEvent = BinaryContentHelper::MidiChannelEvent;
     using MidiMetaEvent = BinaryContentHelper::MidiMetaEvent;
 
-    uint32_t sampleTime = 0;          // ticks since the previous event; rewritten by combining
-    uint32_t deltaTime = 0;           // ticks since the previous event of the track, as read
-    uint64_t deltaTimeFromStart = 0;  // ticks since the start of the track
+    uint32_t sampleTime = 0;            // ticks since the previous event; rewritten by combining
+    uint32_t deltaTime = 0;             // ticks since the previous event of the track, as read
+    uint64_t deltaTimeFromStart = 0;    // ticks since the start of the track
     const uint8_t* metaData = nullptr;  // a meta event's payload, inside the file's bytes
     uint32_t metaSize : 28 = 0;         // its declared size (a quantity has at most 28 bits)
     uint32_t channel : 4 = 0;           // channel 0-15 of a channel event
@@ -32,4 +32,4 @@ struct BinaryContentEvent {
 };
 static_assert(sizeof(BinaryContentEvent) == 32);
 
-} // namespace Kestrova::Synth::BinaryContent
+}  // namespace Kestrova::Synth::BinaryContent

@@ -14,9 +14,7 @@ using MetaEvent = BinaryContentHelper::MidiMetaEvent;
 
 [[noreturn]] void Fail(std::string cause) { throw BinaryContentLoadError(std::move(cause)); }
 
-uint32_t ReadBig32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
+uint32_t ReadBig32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 uint16_t ReadBig16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 
 // Reads one track chunk's data in place. Every read is checked against `end`, so malformed
@@ -34,9 +32,12 @@ public:
         std::bitset<256> seenPrograms, seenDrums;
         seenPrograms.set(0);
         seenDrums.set(0);
-        const uint8_t* trackName = nullptr; uint32_t trackNameSize = 0;
-        const uint8_t* lyric = nullptr; uint32_t lyricSize = 0;
-        const uint8_t* marker = nullptr; uint32_t markerSize = 0;
+        const uint8_t* trackName = nullptr;
+        uint32_t trackNameSize = 0;
+        const uint8_t* lyric = nullptr;
+        uint32_t lyricSize = 0;
+        const uint8_t* marker = nullptr;
+        uint32_t markerSize = 0;
 
         // Only channel statuses set the running status; meta and system-exclusive events
         // leave it as it was, which real files rely on.
@@ -67,10 +68,10 @@ public:
 
             if (status < 0xF0) [[likely]] {
                 static constexpr uint8_t dataLength[8] = {2, 2, 2, 2, 1, 1, 2, 0};
-                static constexpr ChannelEvent kinds[8] = {
-                    ChannelEvent::Note_Off,       ChannelEvent::Note_On,           ChannelEvent::Note_Aftertouch,
-                    ChannelEvent::Controller,     ChannelEvent::Program_Change,    ChannelEvent::Channel_Aftertouch,
-                    ChannelEvent::Pitch_Bend,     ChannelEvent::Unknown};
+                static constexpr ChannelEvent kinds[8] = {ChannelEvent::Note_Off,        ChannelEvent::Note_On,
+                                                          ChannelEvent::Note_Aftertouch, ChannelEvent::Controller,
+                                                          ChannelEvent::Program_Change,  ChannelEvent::Channel_Aftertouch,
+                                                          ChannelEvent::Pitch_Bend,      ChannelEvent::Unknown};
                 running = status;
                 const unsigned kind = (status >> 4) & 7;
                 const uint32_t length = dataLength[kind];
@@ -122,8 +123,7 @@ public:
                     marker = _p;
                     markerSize = size;
                     break;
-                default:
-                    break;
+                default: break;
                 }
                 if (ev.midiMetaEvent == MetaEvent::Midi_Channel_Prefix_Assignment && size < 1)
                     Fail(Where(eventStart) + ": channel prefix event has no channel byte");
@@ -208,9 +208,11 @@ private:
 
     static int SystemMessageLength(uint8_t status) {
         switch (status) {
-        case 0xF1: case 0xF3: return 1;
+        case 0xF1:
+        case 0xF3: return 1;
         case 0xF2: return 2;
-        case 0xF4: case 0xF5: return -1;
+        case 0xF4:
+        case 0xF5: return -1;
         default: return 0;  // 0xF6 and real-time 0xF8..0xFE
         }
     }
@@ -221,7 +223,7 @@ private:
     size_t _track;
 };
 
-} // namespace
+}  // namespace
 
 BinaryContentFile::BinaryContentFile(std::span<const uint8_t> byteArray) { loadStream(byteArray); }
 
@@ -250,15 +252,14 @@ void BinaryContentFile::loadStream(std::span<const uint8_t> stream) {
     for (size_t t = 0; t < trackCount; ++t) {
         if (end - p < 8) {
             if (end - p >= 4 && std::memcmp(p, "MTrk", 4) != 0) Fail("Invalid track!");
-            Fail("Data end before the chunk header of track " + std::to_string(t) + " of " +
-                 std::to_string(trackCount));
+            Fail("Data end before the chunk header of track " + std::to_string(t) + " of " + std::to_string(trackCount));
         }
         if (std::memcmp(p, "MTrk", 4) != 0) Fail("Invalid track!");
         uint32_t length = ReadBig32(p + 4);
         p += 8;
         if (static_cast<size_t>(end - p) < length)
-            Fail("Data end before the declared length of track " + std::to_string(t) + " (" +
-                 std::to_string(length) + " bytes declared, " + std::to_string(end - p) + " present)");
+            Fail("Data end before the declared length of track " + std::to_string(t) + " (" + std::to_string(length) +
+                 " bytes declared, " + std::to_string(end - p) + " present)");
         TrackParser(p, p + length, t).Parse(readTracks.emplace_back());
         p += length;
     }
@@ -365,9 +366,9 @@ const BinaryContentTrack* BinaryContentFile::CombinedTrack() {
     return combinedTrack ? &*combinedTrack : nullptr;
 }
 
-std::vector<BinaryContentEvent> BinaryContentFile::getAllMidiEventsofType(
-    BinaryContentHelper::MidiChannelEvent eventChannelType, BinaryContentHelper::MidiMetaEvent eventMetaType,
-    bool isRequireOriginal) const {
+std::vector<BinaryContentEvent> BinaryContentFile::getAllMidiEventsofType(BinaryContentHelper::MidiChannelEvent eventChannelType,
+                                                                          BinaryContentHelper::MidiMetaEvent eventMetaType,
+                                                                          bool isRequireOriginal) const {
     std::vector<BinaryContentEvent> found;
     auto collect = [&](const BinaryContentTrack& track) {
         for (const auto& ev : track.midiEvents)
@@ -381,4 +382,4 @@ std::vector<BinaryContentEvent> BinaryContentFile::getAllMidiEventsofType(
     return found;
 }
 
-} // namespace Kestrova::Synth::BinaryContent
+}  // namespace Kestrova::Synth::BinaryContent

@@ -56,4 +56,4 @@ private:
     std::vector<uint8_t> _bytes;
 };
 
-} // namespace Kestrova::Synth::BinaryContent
+}  // namespace Kestrova::Synth::BinaryContent

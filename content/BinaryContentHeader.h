@@ -15,4 +15,4 @@ public:
     }
 };
 
-} // namespace Kestrova::Synth::BinaryContent
+}  // namespace Kestrova::Synth::BinaryContent

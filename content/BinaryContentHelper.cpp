@@ -17,18 +17,31 @@ const char* BinaryContentHelper::Name(MidiFormat value) {
 }
 
 const char* BinaryContentHelper::Name(MidiChannelEvent value) {
-    static const char* const names[] = {"None", "Note_On", "Note_Off", "Note_Aftertouch", "Controller",
-                                        "Program_Change", "Channel_Aftertouch", "Pitch_Bend", "Unknown"};
+    static const char* const names[] = {"None",       "Note_On",        "Note_Off",           "Note_Aftertouch",
+                                        "Controller", "Program_Change", "Channel_Aftertouch", "Pitch_Bend",
+                                        "Unknown"};
     auto i = static_cast<size_t>(value);
     return i < std::size(names) ? names[i] : "Unknown";
 }
 
 const char* BinaryContentHelper::Name(MidiMetaEvent value) {
-    static const char* const names[] = {"None", "Sequence_Number", "Text_Event", "Copyright_Notice",
-                                        "Sequence_Or_Track_Name", "Instrument_Name", "Lyric_Text",
-                                        "Marker_Text", "Cue_Point", "Midi_Channel_Prefix_Assignment",
-                                        "End_of_Track", "Tempo", "Smpte_Offset", "Time_Signature",
-                                        "Key_Signature", "Sequencer_Specific_Event", "Unknown"};
+    static const char* const names[] = {"None",
+                                        "Sequence_Number",
+                                        "Text_Event",
+                                        "Copyright_Notice",
+                                        "Sequence_Or_Track_Name",
+                                        "Instrument_Name",
+                                        "Lyric_Text",
+                                        "Marker_Text",
+                                        "Cue_Point",
+                                        "Midi_Channel_Prefix_Assignment",
+                                        "End_of_Track",
+                                        "Tempo",
+                                        "Smpte_Offset",
+                                        "Time_Signature",
+                                        "Key_Signature",
+                                        "Sequencer_Specific_Event",
+                                        "Unknown"};
     auto i = static_cast<size_t>(value);
     return i < std::size(names) ? names[i] : "Unknown";
 }
@@ -62,13 +75,22 @@ std::string BinaryContentHelper::DecodeUtf8(std::span<const uint8_t> bytes) {
         size_t len = 0;
         uint8_t lo = 0x80, hi = 0xBF;
         if (b >= 0xC2 && b <= 0xDF) len = 2;
-        else if (b == 0xE0) { len = 3; lo = 0xA0; }
-        else if (b >= 0xE1 && b <= 0xEC) len = 3;
-        else if (b == 0xED) { len = 3; hi = 0x9F; }
-        else if (b >= 0xEE && b <= 0xEF) len = 3;
-        else if (b == 0xF0) { len = 4; lo = 0x90; }
-        else if (b >= 0xF1 && b <= 0xF3) len = 4;
-        else if (b == 0xF4) { len = 4; hi = 0x8F; }
+        else if (b == 0xE0) {
+            len = 3;
+            lo = 0xA0;
+        } else if (b >= 0xE1 && b <= 0xEC) len = 3;
+        else if (b == 0xED) {
+            len = 3;
+            hi = 0x9F;
+        } else if (b >= 0xEE && b <= 0xEF) len = 3;
+        else if (b == 0xF0) {
+            len = 4;
+            lo = 0x90;
+        } else if (b >= 0xF1 && b <= 0xF3) len = 4;
+        else if (b == 0xF4) {
+            len = 4;
+            hi = 0x8F;
+        }
         if (len == 0) {
             out += replacement;
             ++i;
@@ -87,4 +109,4 @@ std::string BinaryContentHelper::DecodeUtf8(std::span<const uint8_t> bytes) {
     return out;
 }
 
-} // namespace Kestrova::Synth::BinaryContent
+}  // namespace Kestrova::Synth::BinaryContent

@@ -8,8 +8,7 @@ namespace Kestrova::Synth::BinaryContent {
 // what was wrong with the data.
 class BinaryContentLoadError : public std::runtime_error {
 public:
-    explicit BinaryContentLoadError(std::string cause)
-        : std::runtime_error("Midi Failed to Load!"), _cause(std::move(cause)) {}
+    explicit BinaryContentLoadError(std::string cause) : std::runtime_error("Midi Failed to Load!"), _cause(std::move(cause)) {}
 
     const std::string& Cause() const { return _cause; }
     std::string FullMessage() const { return std::string(what()) + " " + _cause; }
@@ -18,4 +17,4 @@ private:
     std::string _cause;
 };
 
-} // namespace Kestrova::Synth::BinaryContent
+}  // namespace Kestrova::Synth::BinaryContent

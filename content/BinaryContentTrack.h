@@ -8,8 +8,8 @@ namespace Kestrova::Synth::BinaryContent {
 
 class BinaryContentTrack {
 public:
-    uint32_t notesPlayed = 0;          // note-on status events, velocity 0 included
-    uint64_t totalTime = 0;            // sum of the events' sampleTime
+    uint32_t notesPlayed = 0;              // note-on status events, velocity 0 included
+    uint64_t totalTime = 0;                // sum of the events' sampleTime
     std::vector<uint8_t> programs{0};      // distinct programs off channel 9, first-seen order
     std::vector<uint8_t> drumPrograms{0};  // the same for channel 9
     std::vector<BinaryContentEvent> midiEvents;
@@ -18,4 +18,4 @@ public:
     std::string markerText;
 };
 
-} // namespace Kestrova::Synth::BinaryContent
+}  // namespace Kestrova::Synth::BinaryContent

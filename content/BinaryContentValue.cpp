@@ -7,4 +7,4 @@ std::string BinaryContentValue::AsText() const {
     return kind == Kind::Text ? BinaryContentHelper::DecodeUtf8(bytes) : std::string();
 }
 
-} // namespace Kestrova::Synth::BinaryContent
+}  // namespace Kestrova::Synth::BinaryContent

@@ -11,9 +11,9 @@ struct BinaryContentValue {
     enum class Kind : uint8_t { Empty, Byte, UInt, Double, Text, Bytes };
 
     Kind kind = Kind::Empty;
-    uint32_t number = 0;               // Byte and UInt
-    double real = 0;                   // Double
-    std::span<const uint8_t> bytes;    // Text (undecoded) and Bytes
+    uint32_t number = 0;             // Byte and UInt
+    double real = 0;                 // Double
+    std::span<const uint8_t> bytes;  // Text (undecoded) and Bytes
 
     static BinaryContentValue Byte(uint8_t v) { return {Kind::Byte, v, 0, {}}; }
     static BinaryContentValue UInt(uint32_t v) { return {Kind::UInt, v, 0, {}}; }
@@ -26,4 +26,4 @@ struct BinaryContentValue {
     std::string AsText() const;
 };
 
-} // namespace Kestrova::Synth::BinaryContent
+}  // namespace Kestrova::Synth::BinaryContent

@@ -11,4 +11,4 @@ public:
     explicit ContentCryptoError(const std::string& message) : std::runtime_error(message) {}
 };
 
-} // namespace Kestrova::Content
+}  // namespace Kestrova::Content

@@ -26,7 +26,7 @@ constexpr std::array<Difficulty, 256> bandOfNote = [] {
     return band;
 }();
 
-} // namespace
+}  // namespace
 
 Difficulty ContentNoteGenerator::GetSuitableDifficulty(uint8_t note) { return bandOfNote[note]; }
 
@@ -133,4 +133,4 @@ void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Diffic
     if (OnComplete) OnComplete(notes);
 }
 
-} // namespace Kestrova::Data
+}  // namespace Kestrova::Data

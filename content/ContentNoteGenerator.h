@@ -36,4 +36,4 @@ public:
     static Difficulty GetSuitableDifficulty(uint8_t note);
 };
 
-} // namespace Kestrova::Data
+}  // namespace Kestrova::Data

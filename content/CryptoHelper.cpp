@@ -22,8 +22,7 @@ std::vector<uint8_t> Run(std::span<const uint8_t> in, const CryptoHelper::Derive
     static_assert(sizeof k.bytes == keySize + ivSize);
     if (!encrypt) CheckWholeBlocks(in);
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k.bytes.data(), k.bytes.data() + keySize,
-                                  encrypt) != 1)
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k.bytes.data(), k.bytes.data() + keySize, encrypt) != 1)
         throw ContentCryptoError("Content cipher could not start");
 
     std::vector<uint8_t> out(in.size() + blockSize);
@@ -38,17 +37,16 @@ std::vector<uint8_t> Run(std::span<const uint8_t> in, const CryptoHelper::Derive
     return out;
 }
 
-} // namespace
+}  // namespace
 
 CryptoHelper::DerivedKey CryptoHelper::DeriveKey(std::span<const uint8_t> passwordBytes) {
     auto salt = GlobalKey::GetMidiSalt();
     if (salt.size() != 8)
-        throw ContentCryptoError(std::string("Content key setting ") + GlobalKey::settingAsset +
-                                 " has no 8-byte salt");
+        throw ContentCryptoError(std::string("Content key setting ") + GlobalKey::settingAsset + " has no 8-byte salt");
     DerivedKey k;
     if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(passwordBytes.data()), static_cast<int>(passwordBytes.size()),
-                          salt.data(), static_cast<int>(salt.size()), iterations, EVP_sha1(),
-                          static_cast<int>(k.bytes.size()), k.bytes.data()) != 1)
+                          salt.data(), static_cast<int>(salt.size()), iterations, EVP_sha1(), static_cast<int>(k.bytes.size()),
+                          k.bytes.data()) != 1)
         throw ContentCryptoError("Content key derivation failed");
     return k;
 }
@@ -90,4 +88,4 @@ std::vector<uint8_t> CryptoHelper::AES_Encrypt(std::span<const uint8_t> bytesToB
     return Run(bytesToBeEncrypted, key, true);
 }
 
-} // namespace Kestrova::Content
+}  // namespace Kestrova::Content

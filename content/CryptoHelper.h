@@ -18,14 +18,12 @@ public:
     };
 
     static std::vector<uint8_t> DeCryptContentFile(std::span<const uint8_t> bytesToBeDecrypted);
-    static std::vector<uint8_t> AES_Decrypt(std::span<const uint8_t> bytesToBeDecrypted,
-                                            std::span<const uint8_t> passwordBytes);
+    static std::vector<uint8_t> AES_Decrypt(std::span<const uint8_t> bytesToBeDecrypted, std::span<const uint8_t> passwordBytes);
     static std::vector<uint8_t> AES_Decrypt(std::span<const uint8_t> bytesToBeDecrypted, const DerivedKey& key);
 
     // The inverse, for the content tools.
     static std::vector<uint8_t> EnCryptContentFile(std::span<const uint8_t> bytesToBeEncrypted);
-    static std::vector<uint8_t> AES_Encrypt(std::span<const uint8_t> bytesToBeEncrypted,
-                                            std::span<const uint8_t> passwordBytes);
+    static std::vector<uint8_t> AES_Encrypt(std::span<const uint8_t> bytesToBeEncrypted, std::span<const uint8_t> passwordBytes);
     static std::vector<uint8_t> AES_Encrypt(std::span<const uint8_t> bytesToBeEncrypted, const DerivedKey& key);
 
     static DerivedKey DeriveKey(std::span<const uint8_t> passwordBytes);
@@ -34,4 +32,4 @@ public:
     static std::vector<uint8_t> ContentPasswordBytes();
 };
 
-} // namespace Kestrova::Content
+}  // namespace Kestrova::Content

@@ -21,7 +21,7 @@ int HexDigit(char c) {
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 std::string GlobalKey::GetMidiKey() {
     auto setting = ReadSetting();
@@ -44,4 +44,4 @@ std::vector<uint8_t> GlobalKey::GetMidiSalt() {
     return salt;
 }
 
-} // namespace Kestrova::Content
+}  // namespace Kestrova::Content

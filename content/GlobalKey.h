@@ -18,4 +18,4 @@ public:
     static std::vector<uint8_t> GetMidiSalt();
 };
 
-} // namespace Kestrova::Content
+}  // namespace Kestrova::Content

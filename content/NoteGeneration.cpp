@@ -23,4 +23,4 @@ void NoteGeneration::LoadFileContent(std::span<const uint8_t> data, Difficulty d
     generator.GenerateNotes(midi, difficulty, nullptr, callbackNoteData, errorLog);
 }
 
-} // namespace Kestrova::Data
+}  // namespace Kestrova::Data

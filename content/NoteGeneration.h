@@ -17,4 +17,4 @@ public:
                                 const std::function<void(const std::string&)>& errorLog);
 };
 
-} // namespace Kestrova::Data
+}  // namespace Kestrova::Data

@@ -18,7 +18,7 @@ std::string FloatText(float v) {
     return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
-} // namespace
+}  // namespace
 
 void SampleReadContents::Load() {
     std::string path = engine::Application::streamingAssetsPath() + "/" + fileName;
@@ -68,4 +68,4 @@ void SampleReadContents::Fields(engine::FieldVisitor& f) {
     f.Method("Load", [this] { Load(); });
 }
 
-} // namespace Kestrova::Data
+}  // namespace Kestrova::Data

@@ -24,4 +24,4 @@ private:
     engine::Routine Fetch(std::string path);
 };
 
-} // namespace Kestrova::Data
+}  // namespace Kestrova::Data

@@ -20,7 +20,8 @@ inline void Check(bool ok) {
 inline const std::string& ScratchDir() {
     static const std::string dir = [] {
         std::error_code ec;
-        std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
         auto d = base / ("tennis-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         return d.string();
@@ -44,4 +45,4 @@ inline void UseScratchAssets() {
 
 inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
-} // namespace fuzz
+}  // namespace fuzz

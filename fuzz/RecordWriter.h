@@ -66,4 +66,4 @@ private:
     std::vector<nlohmann::json*> _stack;
 };
 
-} // namespace fuzz
+}  // namespace fuzz

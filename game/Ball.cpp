@@ -12,7 +12,7 @@ namespace {
 // Aim points lie on the ground, so the court's surface is at height 0; the marker sits just
 // above it.
 constexpr float markerHeight = 0.01f;
-} // namespace
+}  // namespace
 
 void Ball::Fields(engine::FieldVisitor& f) {
     f.Type("Ball");
@@ -27,9 +27,7 @@ void Ball::Fields(engine::FieldVisitor& f) {
     f("wrongSideEffect", wrongSideEffect);
 }
 
-void Ball::Start() {
-    Show(flames, false);
-}
+void Ball::Start() { Show(flames, false); }
 
 void Ball::Update() {
     if (!circle) return;
@@ -69,8 +67,7 @@ void Ball::Out() {
 
 void Ball::Flames() {
     Show(flames, true);
-    if (auto* renderer = entity().GetComponent<engine::Renderer>(); renderer && flameMat)
-        renderer->SetSharedMaterial(flameMat);
+    if (auto* renderer = entity().GetComponent<engine::Renderer>(); renderer && flameMat) renderer->SetSharedMaterial(flameMat);
     if (circle) circle->entity().SetActive(false);
     Trigger(anim, "Grow");
 }

@@ -8,7 +8,7 @@ namespace engine {
 class AnimationController;
 class Material;
 class RigidBody;
-} // namespace engine
+}  // namespace engine
 
 // The ball of one serve: who struck it last, whether it still counts, its marks on the ground,
 // the wrong-side call and the flaming ball.

@@ -2,7 +2,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
-namespace engine { class AudioSource; }
+namespace engine {
+class AudioSource;
+}
 
 // Makes every landing of its ball heard, louder the harder it lands, so a rally can be followed
 // by ear. A ball's last little hops stay quiet.

@@ -6,7 +6,7 @@ namespace engine {
 class AnimationController;
 class ParticleSystem;
 class Transform;
-} // namespace engine
+}  // namespace engine
 
 // The walk both characters on court share: a step toward the mark, the animator's "Right" and
 // "Moving", the dust under the feet, and the body turned toward its way of walking. The player

@@ -2,7 +2,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
-namespace engine { class AudioSource; }
+namespace engine {
+class AudioSource;
+}
 class VisitorSpawner;
 
 // The crowd heard as well as seen: a cheer with each of its cheers and a groan with each of its

@@ -28,8 +28,7 @@ void EncouragingText::ShowText(float value) {
 engine::Routine EncouragingText::Show(TextState state) {
     if (label) {
         label->color = state.color;
-        if (!state.texts.empty())
-            label->text = state.texts[size_t(engine::Random::Range(0, int(state.texts.size())))];
+        if (!state.texts.empty()) label->text = state.texts[size_t(engine::Random::Range(0, int(state.texts.size())))];
     }
     if (anim) anim->SetBool("Show", true);
     co_await engine::WaitForSeconds(duration);

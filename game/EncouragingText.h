@@ -8,7 +8,7 @@
 namespace engine {
 class AnimationController;
 class Text;
-} // namespace engine
+}  // namespace engine
 
 // Praise for a serve, chosen by the band the power-bar level falls in.
 class EncouragingText : public engine::Behaviour {

@@ -29,7 +29,7 @@ namespace {
 // The attribution event for the start of a match: three codes given to the SDK as one token.
 constexpr const char* matchStartEventToken = "q7m2xk, b4t9wd, h1r6pz";
 
-} // namespace
+}  // namespace
 
 void GameManager::Fields(engine::FieldVisitor& f) {
     f.Type("GameManager");

@@ -13,7 +13,7 @@ class AnimationController;
 class AudioSource;
 class Material;
 class Text;
-} // namespace engine
+}  // namespace engine
 class Ball;
 class CameraMovement;
 class Opponent;

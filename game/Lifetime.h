@@ -6,6 +6,9 @@ class Lifetime : public engine::Behaviour {
 public:
     float lifetime = 1;
 
-    void Fields(engine::FieldVisitor& f) override { f.Type("Lifetime"); f("lifetime", lifetime); }
+    void Fields(engine::FieldVisitor& f) override {
+        f.Type("Lifetime");
+        f("lifetime", lifetime);
+    }
     void Start() override;
 };

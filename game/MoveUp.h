@@ -6,6 +6,9 @@ class MoveUp : public engine::Behaviour {
 public:
     float speed = 0;
 
-    void Fields(engine::FieldVisitor& f) override { f.Type("MoveUp"); f("speed", speed); }
+    void Fields(engine::FieldVisitor& f) override {
+        f.Type("MoveUp");
+        f("speed", speed);
+    }
     void Update() override;
 };

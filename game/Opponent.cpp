@@ -40,9 +40,7 @@ void Opponent::Start() {
     if (servePoint) serveStart = servePoint->position();
 }
 
-void Opponent::TriggerArrow() {
-    Trigger(arrow, "Play");
-}
+void Opponent::TriggerArrow() { Trigger(arrow, "Play"); }
 
 void Opponent::Update() {
     glm::vec3 goal = target;
@@ -94,8 +92,7 @@ void Opponent::HitBall(bool noFlame, engine::Ref<engine::Transform> spawnPositio
         if (auto* p = player->entity().GetComponent<Player>()) p->SetTarget(aim);
     if (spawnPosition) ball->SetPosition(spawnPosition->position());
     else if (servePoint) ball->SetPosition(servePoint->position());
-    if (auto* rb = ball->entity().GetComponent<engine::RigidBody>())
-        rb->velocity = direction * force + glm::vec3(0, upForce, 0);
+    if (auto* rb = ball->entity().GetComponent<engine::RigidBody>()) rb->velocity = direction * force + glm::vec3(0, upForce, 0);
 }
 
 engine::Routine Opponent::JustHit() {

@@ -10,7 +10,7 @@ namespace engine {
 class AnimationController;
 class AudioSource;
 class ParticleSystem;
-} // namespace engine
+}  // namespace engine
 class RandomPitch;
 
 // The computer opponent: walks to the player's aim, returns every ball that enters its reach

@@ -157,8 +157,7 @@ void Player::HandleTouch() {
         }
     } else if (engine::Input::GetMouseButton() && canShoot) {
         if (float(Time::time()) - startTime > maxDragTime) ResetShot();
-        else if (glm::distance(glm::vec3(pointer.x, pointer.y, 0), startPos) > dragDistance)
-            Hit({pointer.x, pointer.y, 0});
+        else if (glm::distance(glm::vec3(pointer.x, pointer.y, 0), startPos) > dragDistance) Hit({pointer.x, pointer.y, 0});
     } else if (engine::Input::GetMouseButtonUp() && canShoot) {
         ResetShot();
     }
@@ -186,7 +185,8 @@ void Player::Hit(glm::vec3 currentPos) {
     }
 
     // The stroke that can reach the bonus cap breaks the racket, and so does every later one.
-    if (manager && manager->bonus && manager->bonusDiamonds >= SavedNumbers::Sum(PlayerPrefs::GetInt(GameKeys::BonusMax), 2) && racket) {
+    if (manager && manager->bonus && manager->bonusDiamonds >= SavedNumbers::Sum(PlayerPrefs::GetInt(GameKeys::BonusMax), 2) &&
+        racket) {
         racket->entity().SetActive(false);
         if (brokenRacket) engine::Instantiate(brokenRacket, racket->position(), racket->rotation()).OrLog();
     }

@@ -13,7 +13,7 @@ class AudioSource;
 class Image;
 class ParticleSystem;
 class RigidBody;
-} // namespace engine
+}  // namespace engine
 class Ball;
 class CameraMovement;
 class EncouragingText;
@@ -56,8 +56,8 @@ public:
     engine::Ref<CameraMovement> cameraMovement;
     engine::Ref<EncouragingText> encouragingTexts;
     float maxDragTime = 0;
-    float dragDistance = 0;     // pixels
-    float swipeSensitivity = 0; // world units per pixel
+    float dragDistance = 0;      // pixels
+    float swipeSensitivity = 0;  // world units per pixel
 
     bool showBar = false;  // serve permission, set by the director
     int swipeLabelCount = 0;

@@ -6,7 +6,10 @@ class RandomForce : public engine::Behaviour {
 public:
     float force = 0;
 
-    void Fields(engine::FieldVisitor& f) override { f.Type("RandomForce"); f("force", force); }
+    void Fields(engine::FieldVisitor& f) override {
+        f.Type("RandomForce");
+        f("force", force);
+    }
     void Awake() override;
     static float GetRandom();
 };

@@ -2,7 +2,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
-namespace engine { class AudioSource; }
+namespace engine {
+class AudioSource;
+}
 
 // Gives its entity's sound a fresh pitch before each stroke, so strokes do not all sound alike.
 class RandomPitch : public engine::Behaviour {

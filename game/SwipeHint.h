@@ -7,7 +7,7 @@
 namespace engine {
 class AnimationController;
 class Text;
-} // namespace engine
+}  // namespace engine
 class Player;
 
 // Tells a player who has not served yet why a swipe did nothing: it was too short, or too

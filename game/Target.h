@@ -3,7 +3,9 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
 
-namespace engine { class AnimationController; }
+namespace engine {
+class AnimationController;
+}
 
 // The target the opponent carries in the bonus game; every return breaks it once more.
 class Target : public engine::Behaviour {

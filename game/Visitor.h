@@ -5,7 +5,7 @@
 namespace engine {
 class AnimationController;
 class Renderer;
-} // namespace engine
+}  // namespace engine
 
 // The parts of a spectator that the crowd dresses and animates.
 class Visitor : public engine::Behaviour {

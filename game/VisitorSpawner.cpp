@@ -23,7 +23,7 @@ std::shared_ptr<engine::Material> Pick(const Wardrobe& list) {
 
 // Randomly 0, 0.5 or 1: the variant of a gesture.
 float GestureVariant() { return float(Random::Range(0, 3)) * 0.5f; }
-} // namespace
+}  // namespace
 
 void VisitorSpawner::Fields(engine::FieldVisitor& f) {
     f.Type("VisitorSpawner");

@@ -9,7 +9,7 @@
 namespace engine {
 class AnimationController;
 class Material;
-} // namespace engine
+}  // namespace engine
 
 // Fills the stands when the match starts (fuller in later matches of a tournament) and makes
 // the whole crowd cheer or despair after a point.

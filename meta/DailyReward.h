@@ -7,7 +7,7 @@ namespace engine {
 class Button;
 class Image;
 class Text;
-} // namespace engine
+}  // namespace engine
 
 // The reward button, claimable once per waiting period measured against the time server.
 class DailyReward : public engine::Behaviour {

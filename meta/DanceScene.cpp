@@ -32,7 +32,7 @@ void Play(const engine::Ref<engine::AudioSource>& s) {
 }
 // Outfits are numbered from 0 to 199 when drawn at random.
 int RandomOutfit() { return engine::Random::Range(0, 200); }
-} // namespace
+}  // namespace
 
 void DanceScene::Fields(engine::FieldVisitor& f) {
     f.Type("DanceScene");
@@ -215,7 +215,7 @@ engine::Routine DanceScene::Reveal(int j) {
     SetSlot(4, playerTexture);
     co_await engine::WaitForSeconds(revealDelay);
     SetSlot(5, TextureOfKey(PlayerPrefs::GetInt(GameKeys::MiddleLayerWinner) == 0 ? GameKeys::MiddleLayerTopCharacter
-                                                                                   : GameKeys::MiddleLayerBottomCharacter));
+                                                                                  : GameKeys::MiddleLayerBottomCharacter));
 }
 
 void DanceScene::LoadBonus() {

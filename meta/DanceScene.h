@@ -19,7 +19,7 @@ class RawImage;
 class Renderer;
 class RenderTexture;
 class Text;
-} // namespace engine
+}  // namespace engine
 class ModifyOutfit;
 
 // The results scene after every match: the winner dances, the score and a time bar show, and

@@ -45,8 +45,8 @@ void DiamondBalance::Update() {
     const float dt = engine::Time::deltaTime();
     if (_shown != float(_balance)) {
         float step = _rate * dt;
-        _shown = std::fabs(float(_balance) - _shown) <= step ? float(_balance)
-                                                              : _shown + (float(_balance) > _shown ? step : -step);
+        _shown =
+            std::fabs(float(_balance) - _shown) <= step ? float(_balance) : _shown + (float(_balance) > _shown ? step : -step);
         if (label) label->text = std::to_string(int(std::lround(_shown)));
     }
     if (_gainLeft > 0 && gainLabel) {

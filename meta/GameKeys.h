@@ -31,9 +31,20 @@ inline std::string Opponent(int slot) { return "Opponent " + std::to_string(slot
 inline constexpr int FreeItems = 4;
 
 // Every int key with a fixed name, for tools that list the saved state.
-inline constexpr const char* FixedIntKeys[] = {
-    Diamonds, BonusMax, Audio, Haptic, Player, TournamentLevels, Match, Tournament, TournamentMatchNumber,
-    MiddleLayerPlayerOpponent, MiddleLayerTopCharacter, MiddleLayerBottomCharacter, MiddleLayerWinner,
-    ShowInstructions, Date};
+inline constexpr const char* FixedIntKeys[] = {Diamonds,
+                                               BonusMax,
+                                               Audio,
+                                               Haptic,
+                                               Player,
+                                               TournamentLevels,
+                                               Match,
+                                               Tournament,
+                                               TournamentMatchNumber,
+                                               MiddleLayerPlayerOpponent,
+                                               MiddleLayerTopCharacter,
+                                               MiddleLayerBottomCharacter,
+                                               MiddleLayerWinner,
+                                               ShowInstructions,
+                                               Date};
 
-} // namespace GameKeys
+}  // namespace GameKeys

@@ -6,7 +6,7 @@
 // How one tournament level plays: the venue's colours (an index into the director's colour
 // schemes) and the opponent's pace and stroke.
 struct LevelSettings {
-    int colorScheme = -1;  // not an index: the director's own random pick
+    int colorScheme = -1;     // not an index: the director's own random pick
     float opponentSpeed = 0;  // walking speed, units per second
     float opponentForce = 0;  // speed of its returns along their aim
 

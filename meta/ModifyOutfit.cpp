@@ -16,7 +16,7 @@ void SetSlot(engine::Renderer& r, size_t slot, const MaterialPtr& m, bool editor
     list[slot] = editor ? m : engine::Material::Instance(*m);
     r.SetSharedMaterials(std::move(list));
 }
-} // namespace
+}  // namespace
 
 void ModifyOutfit::Fields(engine::FieldVisitor& f) {
     f.Type("ModifyOutfit");

@@ -13,7 +13,7 @@ class Renderer;
 // skirt.
 class ModifyOutfit : public engine::Behaviour {
 public:
-    std::optional<Outfit> outfit;  // empty: the model keeps its look
+    std::optional<Outfit> outfit;             // empty: the model keeps its look
     engine::Ref<engine::Renderer> character;  // slots 0 trousers, 1 shirt, 2 skin, 3 shoes
     engine::Ref<engine::Renderer> racket;
     std::vector<engine::Ref<engine::Renderer>> hatRenderers;

@@ -16,7 +16,7 @@ namespace {
 void Show(const engine::Ref<engine::Entity>& e, bool shown) {
     if (e) e->SetActive(shown);
 }
-} // namespace
+}  // namespace
 
 void PlayerShop::Fields(engine::FieldVisitor& f) {
     f.Type("PlayerShop");
@@ -47,10 +47,10 @@ void PlayerShop::Start() {
         if (!outfit) break;
         engine::Entity& stand = engine::Runtime::Current().CreateEntity("Mannequin " + std::to_string(n));
         stand.transform().SetPosition({float(n) * dist, 0, 0});
-        engine::Entity* model = mannequin ? engine::Instantiate(mannequin, stand.transform().position(),
-                                                                glm::quat(1, 0, 0, 0), &stand.transform())
-                                                  .OrLog()
-                                          : nullptr;
+        engine::Entity* model =
+            mannequin
+                ? engine::Instantiate(mannequin, stand.transform().position(), glm::quat(1, 0, 0, 0), &stand.transform()).OrLog()
+                : nullptr;
         if (model) {
             model->name = "Character";
             if (auto* look = model->GetComponent<ModifyOutfit>()) {

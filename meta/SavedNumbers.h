@@ -17,4 +17,4 @@ inline int Balance() { return std::max(0, engine::PlayerPrefs::GetInt(GameKeys::
 // Pays `amount` diamonds into the store.
 inline void Earn(int amount) { engine::PlayerPrefs::SetInt(GameKeys::Diamonds, Sum(Balance(), amount)); }
 
-} // namespace SavedNumbers
+}  // namespace SavedNumbers

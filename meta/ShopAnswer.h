@@ -5,7 +5,7 @@
 namespace engine {
 class ParticleSystem;
 class Text;
-} // namespace engine
+}  // namespace engine
 class PlayerShop;
 
 // What the shop says to a press of its unlock button, which buys only with enough diamonds:

@@ -5,7 +5,7 @@ namespace {
 void Show(const engine::Ref<engine::Entity>& e, bool shown) {
     if (e) e->SetActive(shown);
 }
-} // namespace
+}  // namespace
 
 void StartPanel::Start() {
     Show(_instructions, false);

@@ -26,8 +26,9 @@ struct Connection {
 };
 
 std::string Reply(int status, const char* reason, const std::string& body) {
-    return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason +
+           "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+           body;
 }
 
 void DropOldest(std::vector<Connection>& clients) {
@@ -37,7 +38,7 @@ void DropOldest(std::vector<Connection>& clients) {
 
 bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
 
-} // namespace
+}  // namespace
 
 std::string TimeServer::Format(std::time_t utc) {
     std::tm tm{};

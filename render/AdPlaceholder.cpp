@@ -37,7 +37,7 @@ void CentredText(ImDrawList& list, const Viewport& vp, glm::vec2 screen, float s
     list.AddText(font, px, ImVec2(at.x - extent.x * 0.5f, at.y - extent.y * 0.5f), colour, text);
 }
 
-} // namespace
+}  // namespace
 
 AdPlaceholder::Kind AdPlaceholder::Shown() {
     switch (AdMediationSdk::showing()) {
@@ -119,4 +119,4 @@ void AdPlaceholder::Draw(ImDrawList& list, const Viewport& vp) const {
     CentredText(list, vp, x.centre, 34, IM_COL32(255, 255, 255, 255), "X");
 }
 
-} // namespace render
+}  // namespace render

@@ -45,4 +45,4 @@ private:
     Part _pressedOn = Part::Backdrop;
 };
 
-} // namespace render
+}  // namespace render

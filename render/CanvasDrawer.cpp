@@ -80,7 +80,7 @@ void Fill(GLenum target, GLsizeiptr& capacity, GLsizeiptr bytes, const void* dat
     glBufferSubData(target, 0, bytes, data);
 }
 
-} // namespace
+}  // namespace
 
 CanvasDrawer::CanvasDrawer() : _list(ImGui::GetDrawListSharedData()) {
     BuildProgram(_plain, "");
@@ -236,8 +236,7 @@ void CanvasDrawer::Draw(const Viewport& vp) {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertices);
-    Fill(GL_ARRAY_BUFFER, _vertexBytes, GLsizeiptr(_list.VtxBuffer.Size) * GLsizeiptr(sizeof(ImDrawVert)),
-         _list.VtxBuffer.Data);
+    Fill(GL_ARRAY_BUFFER, _vertexBytes, GLsizeiptr(_list.VtxBuffer.Size) * GLsizeiptr(sizeof(ImDrawVert)), _list.VtxBuffer.Data);
     Fill(GL_ELEMENT_ARRAY_BUFFER, _indexBytes, GLsizeiptr(_list.IdxBuffer.Size) * GLsizeiptr(sizeof(ImDrawIdx)),
          _list.IdxBuffer.Data);
     glm::vec2 scale(2.0f / float(vp.width), -2.0f / float(vp.height));
@@ -259,11 +258,12 @@ void CanvasDrawer::Draw(const Viewport& vp) {
             current = wanted;
         }
         if (texture) glBindTexture(GL_TEXTURE_2D, texture);
-        glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+        glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount),
+                                 sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                                  (void*)(intptr_t(cmd.IdxOffset) * intptr_t(sizeof(ImDrawIdx))), GLint(cmd.VtxOffset));
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
 
-} // namespace render
+}  // namespace render

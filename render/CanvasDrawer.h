@@ -58,4 +58,4 @@ private:
     GLsizeiptr _vertexBytes = 0, _indexBytes = 0;  // what the buffers have room for
 };
 
-} // namespace render
+}  // namespace render

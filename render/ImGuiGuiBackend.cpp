@@ -23,7 +23,7 @@ const ImVec4 kNone(0, 0, 0, 0);
 float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 float Luminance(ImVec4 c) { return 0.2126f * Linear(c.x) + 0.7152f * Linear(c.y) + 0.0722f * Linear(c.z); }
 
-} // namespace
+}  // namespace
 
 float ImGuiGuiBackend::ContrastRatio(ImVec4 a, ImVec4 b) {
     float la = Luminance(a), lb = Luminance(b);
@@ -104,11 +104,16 @@ engine::Rect ImGuiGuiBackend::Window(int id, engine::Rect rect, const std::strin
                              ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize;
     if (title.empty()) flags |= ImGuiWindowFlags_NoTitleBar;
     const std::pair<ImGuiCol, ImVec4> palette[] = {
-        {ImGuiCol_WindowBg, kWindowBg},          {ImGuiCol_TitleBg, kTitleBg},
-        {ImGuiCol_TitleBgActive, kTitleBg},      {ImGuiCol_Button, kButton},
-        {ImGuiCol_ButtonHovered, kButtonHovered}, {ImGuiCol_ButtonActive, kButtonActive},
-        {ImGuiCol_FrameBg, kFrame},              {ImGuiCol_FrameBgHovered, kFrameActive},
-        {ImGuiCol_FrameBgActive, kFrameActive},  {ImGuiCol_Border, kBorder},
+        {ImGuiCol_WindowBg, kWindowBg},
+        {ImGuiCol_TitleBg, kTitleBg},
+        {ImGuiCol_TitleBgActive, kTitleBg},
+        {ImGuiCol_Button, kButton},
+        {ImGuiCol_ButtonHovered, kButtonHovered},
+        {ImGuiCol_ButtonActive, kButtonActive},
+        {ImGuiCol_FrameBg, kFrame},
+        {ImGuiCol_FrameBgHovered, kFrameActive},
+        {ImGuiCol_FrameBgActive, kFrameActive},
+        {ImGuiCol_Border, kBorder},
     };
     for (const auto& [slot, colour] : palette) ImGui::PushStyleColor(slot, colour);
     engine::Rect out = rect;
@@ -291,4 +296,4 @@ void ImGuiGuiBackend::Space(float pixels) {
     }
 }
 
-} // namespace render
+}  // namespace render

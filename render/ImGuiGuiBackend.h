@@ -55,7 +55,7 @@ public:
 
 private:
     void Place(const std::optional<engine::Rect>& rect);  // positions the next element
-    void Next();                                             // keeps a horizontal group on one line
+    void Next();                                          // keeps a horizontal group on one line
     void PushColor(const engine::GuiState& state, ImVec4 background);
     void PopColor();
     int Occurrence(const std::string& key);  // how many elements with this key came before in the frame
@@ -76,4 +76,4 @@ private:
     std::vector<std::pair<std::string, engine::Rect>> _itemsDrawn, _itemsShown;
 };
 
-} // namespace render
+}  // namespace render

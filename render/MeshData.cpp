@@ -30,8 +30,8 @@ void AddLathe(MeshData& m, int segments, int rows, const std::function<glm::vec4
             float a = 2 * pi * float(s) / float(segments);
             glm::vec3 dir(std::sin(a), 0, std::cos(a));
             glm::vec3 n = glm::normalize(glm::vec3(dir.x * p.z, p.w, dir.z * p.z) + glm::vec3(0, 1e-6f, 0));
-            m.vertices.push_back({glm::vec3(dir.x * p.x, p.y, dir.z * p.x), n,
-                                  {float(s) / float(segments), float(r) / float(rows)}});
+            m.vertices.push_back(
+                {glm::vec3(dir.x * p.x, p.y, dir.z * p.x), n, {float(s) / float(segments), float(r) / float(rows)}});
         }
     }
     uint32_t stride = uint32_t(segments + 1);
@@ -53,12 +53,14 @@ void AddCap(MeshData& m, int segments, float y, float radius, bool up) {
     }
     for (int s = 0; s < segments; ++s) {
         uint32_t a = centre + 1 + uint32_t(s);
-        if (up) for (uint32_t i : {centre, a, a + 1}) m.indices.push_back(i);
-        else for (uint32_t i : {centre, a + 1, a}) m.indices.push_back(i);
+        if (up)
+            for (uint32_t i : {centre, a, a + 1}) m.indices.push_back(i);
+        else
+            for (uint32_t i : {centre, a + 1, a}) m.indices.push_back(i);
     }
 }
 
-} // namespace
+}  // namespace
 
 void MeshData::Close(const glm::vec4& color, bool doubleSided) {
     uint32_t first = submeshes.empty() ? 0 : submeshes.back().first + submeshes.back().count;
@@ -193,13 +195,13 @@ glm::mat4 NodeMatrix(const tinygltf::Node& node) {
     if (node.translation.size() == 3)
         m = glm::translate(m, glm::vec3(node.translation[0], node.translation[1], node.translation[2]));
     if (node.rotation.size() == 4)
-        m *= glm::mat4_cast(glm::quat(float(node.rotation[3]), float(node.rotation[0]), float(node.rotation[1]),
-                                      float(node.rotation[2])));
+        m *= glm::mat4_cast(
+            glm::quat(float(node.rotation[3]), float(node.rotation[0]), float(node.rotation[1]), float(node.rotation[2])));
     if (node.scale.size() == 3) m = glm::scale(m, glm::vec3(node.scale[0], node.scale[1], node.scale[2]));
     return m;
 }
 
-} // namespace
+}  // namespace
 
 bool MeshData::FromGlb(const std::string& path, MeshData& out, std::string& error) {
     tinygltf::TinyGLTF loader;
@@ -228,9 +230,11 @@ bool MeshData::FromGlb(const std::string& path, MeshData& out, std::string& erro
                 }
                 const tinygltf::Accessor* na = nullptr;
                 const tinygltf::Accessor* ta = nullptr;
-                if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end() && size_t(it->second) < model.accessors.size())
+                if (auto it = prim.attributes.find("NORMAL");
+                    it != prim.attributes.end() && size_t(it->second) < model.accessors.size())
                     na = &model.accessors[size_t(it->second)];
-                if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end() && size_t(it->second) < model.accessors.size())
+                if (auto it = prim.attributes.find("TEXCOORD_0");
+                    it != prim.attributes.end() && size_t(it->second) < model.accessors.size())
                     ta = &model.accessors[size_t(it->second)];
                 if ((na && (!Fits(model, *na) || na->count < pa.count)) || (ta && (!Fits(model, *ta) || ta->count < pa.count))) {
                     problem = "an accessor lies outside its buffer";
@@ -278,7 +282,8 @@ bool MeshData::FromGlb(const std::string& path, MeshData& out, std::string& erro
                     for (size_t t = first; t + 2 < m.indices.size(); t += 3) std::swap(m.indices[t + 1], m.indices[t + 2]);
                 if (!na)  // flat normals from each triangle; shared vertices keep the last one
                     for (size_t t = first; t + 2 < m.indices.size(); t += 3) {
-                        Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+                        Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                               &c = m.vertices[m.indices[t + 2]];
                         glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
                         if (glm::length(n) > 0) a.normal = b.normal = c.normal = glm::normalize(n);
                     }
@@ -295,9 +300,11 @@ bool MeshData::FromGlb(const std::string& path, MeshData& out, std::string& erro
         for (int child : node.children) visit(child, world, depth + 1);
     };
     std::vector<int> roots;
-    if (model.defaultScene >= 0 && size_t(model.defaultScene) < model.scenes.size()) roots = model.scenes[size_t(model.defaultScene)].nodes;
+    if (model.defaultScene >= 0 && size_t(model.defaultScene) < model.scenes.size())
+        roots = model.scenes[size_t(model.defaultScene)].nodes;
     else if (!model.scenes.empty()) roots = model.scenes[0].nodes;
-    else for (size_t i = 0; i < model.nodes.size(); ++i) roots.push_back(int(i));
+    else
+        for (size_t i = 0; i < model.nodes.size(); ++i) roots.push_back(int(i));
     for (int r : roots) visit(r, glm::mat4(1), 0);
     if (!problem.empty()) {
         error = path + ": " + problem;
@@ -341,4 +348,4 @@ void MeshData::Weld() {
     vertices = std::move(shared);
 }
 
-} // namespace render
+}  // namespace render

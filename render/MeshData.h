@@ -17,7 +17,7 @@ class MeshData {
 public:
     struct Submesh {
         uint32_t first = 0, count = 0;
-        glm::vec4 color{1};  // the model's own colour, shown when the renderer gives the slot no material
+        glm::vec4 color{1};        // the model's own colour, shown when the renderer gives the slot no material
         bool doubleSided = false;  // seen from both sides; otherwise faces turned away are not drawn
     };
     std::vector<Vertex> vertices;
@@ -50,4 +50,4 @@ private:
     void Close(const glm::vec4& color = glm::vec4(1), bool doubleSided = false);  // ends the submesh begun after the last one
 };
 
-} // namespace render
+}  // namespace render

@@ -64,7 +64,8 @@ const Mesh& MeshLibrary::Upload(const std::string& name, MeshData data) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, uv));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
     // Per instance: a model matrix (four columns) and a colour.
     glBindBuffer(GL_ARRAY_BUFFER, _instances);
     const GLsizei stride = sizeof(Instance);
@@ -79,4 +80,4 @@ const Mesh& MeshLibrary::Upload(const std::string& name, MeshData data) {
     return ref;
 }
 
-} // namespace render
+}  // namespace render

@@ -47,4 +47,4 @@ private:
     std::map<std::string, std::unique_ptr<Mesh>> _meshes;
 };
 
-} // namespace render
+}  // namespace render

@@ -15,7 +15,7 @@ float Next(unsigned& seed) {
     return float(seed >> 8) / float(1u << 24);
 }
 
-} // namespace
+}  // namespace
 
 void Particles::Emit(const engine::ParticleSystem& system, int count) {
     const engine::Entity& e = system.entity();
@@ -30,7 +30,7 @@ void Particles::Emit(const engine::ParticleSystem& system, int count) {
         auto c = r->sharedMaterial()->color;
         base = glm::vec4(c.r, c.g, c.b, 1);
     }
-    static const glm::vec4 confetti[] = {{1, 0.35f, 0.4f, 1}, {1, 0.84f, 0.2f, 1}, {0.3f, 0.8f, 1, 1},
+    static const glm::vec4 confetti[] = {{1, 0.35f, 0.4f, 1},   {1, 0.84f, 0.2f, 1}, {0.3f, 0.8f, 1, 1},
                                          {0.5f, 0.9f, 0.4f, 1}, {0.85f, 0.5f, 1, 1}, {1, 1, 1, 1}};
     glm::vec3 origin = e.transform().position();
     for (int i = 0; i < count && _particles.size() < maxParticles; ++i) {
@@ -124,4 +124,4 @@ void Particles::Update(float dt) {
     }
 }
 
-} // namespace render
+}  // namespace render

@@ -42,4 +42,4 @@ private:
     unsigned _seed = 12345;  // the view's own generator: drawing never moves the game's
 };
 
-} // namespace render
+}  // namespace render

@@ -122,4 +122,4 @@ void RenderSystem::Draw() {
     ++_frames;
 }
 
-} // namespace render
+}  // namespace render

@@ -56,4 +56,4 @@ private:
     long long _frames = 0;
 };
 
-} // namespace render
+}  // namespace render

@@ -139,7 +139,7 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     return planes;
 }
 
-} // namespace
+}  // namespace
 
 SceneDrawer::SceneDrawer() : _meshes((glGenBuffers(1, &_instanceBuffer), _instanceBuffer)) {
     BuildProgram(_lit, "");
@@ -155,8 +155,8 @@ void SceneDrawer::Use(const Shader& shader) {
     _current = &shader;
 }
 
-void SceneDrawer::Queue(Pass pass, const Mesh& mesh, size_t submesh, GLuint texture, Faces faces,
-                        const Instance* instances, size_t count) {
+void SceneDrawer::Queue(Pass pass, const Mesh& mesh, size_t submesh, GLuint texture, Faces faces, const Instance* instances,
+                        size_t count) {
     if (count == 0 || submesh >= mesh.submeshes.size()) return;
     _calls.push_back({pass, &mesh, submesh, texture, faces, _stream.size(), count});
     _stream.insert(_stream.end(), instances, instances + count);
@@ -170,8 +170,7 @@ void SceneDrawer::Upload() {
         _instanceCapacity = std::max<size_t>(_stream.size() * 3 / 2, 1024);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
     }
-    if (!_stream.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(_stream.size() * sizeof(Instance)), _stream.data());
+    if (!_stream.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(_stream.size() * sizeof(Instance)), _stream.data());
 }
 
 void SceneDrawer::DrawCall(const Call& call) {
@@ -199,8 +198,7 @@ void SceneDrawer::DrawCall(const Call& call) {
     for (int c = 0; c < 5; ++c)
         glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               (void*)(first + sizeof(float) * 4 * size_t(c)));
-    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.count), GL_UNSIGNED_INT, (void*)(size_t(s.first) * 4),
-                            GLsizei(call.count));
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.count), GL_UNSIGNED_INT, (void*)(size_t(s.first) * 4), GLsizei(call.count));
     ++_drawCalls;
 }
 
@@ -321,8 +319,8 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
     }
     std::sort(_order.begin(), _order.end(), [](const Batch* a, const Batch* b) { return a->nearest < b->nearest; });
     for (const Batch* b : _order)
-        Queue(Pass::Opaque, *b->mesh, b->submesh, b->texture, b->mirrored ? Faces::Mirrored : Faces::Front,
-              b->instances.data(), b->instances.size());
+        Queue(Pass::Opaque, *b->mesh, b->submesh, b->texture, b->mirrored ? Faces::Mirrored : Faces::Front, b->instances.data(),
+              b->instances.size());
     const auto& pieces = _particles.instances();
     Queue(Pass::Opaque, _meshes.Get("cube"), 0, 0, Faces::Front, pieces.data(), pieces.size());
     Queue(Pass::Shadows, _meshes.Get("disc"), 0, 0, Faces::Front, _shadows.data(), _shadows.size());
@@ -375,4 +373,4 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
     glBindVertexArray(0);
 }
 
-} // namespace render
+}  // namespace render

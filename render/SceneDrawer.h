@@ -62,8 +62,7 @@ private:
     // Sorts what the camera can see into opaque batches, see-through parts and shadows.
     void Gather(const engine::Runtime& rt, const glm::vec3& eye, const glm::mat4& viewProjection);
     void Use(const Shader& shader);
-    void Queue(Pass pass, const Mesh& mesh, size_t submesh, GLuint texture, Faces faces, const Instance* instances,
-               size_t count);
+    void Queue(Pass pass, const Mesh& mesh, size_t submesh, GLuint texture, Faces faces, const Instance* instances, size_t count);
     // Puts the frame's instance stream in the instance buffer in one write.
     void Upload();
     void DrawCall(const Call& call);
@@ -86,4 +85,4 @@ private:
     int _drawCalls = 0;
 };
 
-} // namespace render
+}  // namespace render

@@ -89,4 +89,4 @@ void SdlInput::FeedImGui() const {
     io.MouseDown[1] = io.MouseDown[2] = false;
 }
 
-} // namespace render
+}  // namespace render

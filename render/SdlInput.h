@@ -46,4 +46,4 @@ private:
     bool _releaseLater = false, _guiReleaseLater = false;  // a click that began and ended between two frames
 };
 
-} // namespace render
+}  // namespace render

@@ -23,7 +23,7 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 Shader::~Shader() {
     if (_program) glDeleteProgram(_program);
@@ -56,11 +56,13 @@ bool Shader::Build(const char* vertex, const char* fragment, std::string& error)
     return true;
 }
 
-void Shader::Set(const char* name, const glm::mat4& m) const { glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m)); }
+void Shader::Set(const char* name, const glm::mat4& m) const {
+    glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
 void Shader::Set(const char* name, const glm::vec2& v) const { glUniform2fv(Uniform(name), 1, glm::value_ptr(v)); }
 void Shader::Set(const char* name, const glm::vec3& v) const { glUniform3fv(Uniform(name), 1, glm::value_ptr(v)); }
 void Shader::Set(const char* name, const glm::vec4& v) const { glUniform4fv(Uniform(name), 1, glm::value_ptr(v)); }
 void Shader::Set(const char* name, float v) const { glUniform1f(Uniform(name), v); }
 void Shader::Set(const char* name, int v) const { glUniform1i(Uniform(name), v); }
 
-} // namespace render
+}  // namespace render

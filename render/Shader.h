@@ -28,4 +28,4 @@ private:
     GLuint _program = 0;
 };
 
-} // namespace render
+}  // namespace render

@@ -83,4 +83,4 @@ TextureCache::Entry& TextureCache::MakeTarget(const engine::RenderTexture& targe
 
 GLuint TextureCache::Framebuffer(const engine::RenderTexture& target) { return MakeTarget(target).framebuffer; }
 
-} // namespace render
+}  // namespace render

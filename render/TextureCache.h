@@ -39,4 +39,4 @@ private:
     uint64_t _frame = 0;
 };
 
-} // namespace render
+}  // namespace render

@@ -104,4 +104,4 @@ std::shared_ptr<engine::Texture2D> Window::ReadPixels() const {
     return picture;
 }
 
-} // namespace render
+}  // namespace render

@@ -47,4 +47,4 @@ private:
     std::chrono::steady_clock::time_point _swapDue{};
 };
 
-} // namespace render
+}  // namespace render

@@ -28,7 +28,7 @@ void Call(const Fn& fn, Args&&... args) {
     if (fn) fn(std::forward<Args>(args)...);
 }
 
-} // namespace
+}  // namespace
 
 SdkRecord& AdMediationSdk::record() {
     static SdkRecord* r = new SdkRecord("adMediation", "adMediation");
@@ -220,10 +220,8 @@ void AdMediationSdk::CloseAd() {
 void AdMediationSdk::ClickAd() {
     if (_showing == Showing::None) return;
     record().Add({{"call", "clickAd"}});
-    if (_showing == Showing::Interstitial)
-        Each(_interstitial, [](const InterstitialListener& l) { Call(l.clicked); });
-    else
-        Each(_rewarded, [](const RewardedVideoListener& l) { Call(l.clicked, std::string("DefaultRewardedVideo")); });
+    if (_showing == Showing::Interstitial) Each(_interstitial, [](const InterstitialListener& l) { Call(l.clicked); });
+    else Each(_rewarded, [](const RewardedVideoListener& l) { Call(l.clicked, std::string("DefaultRewardedVideo")); });
 }
 
 void AdMediationSdk::LoadBanner(int width, int height, BannerPosition position, const std::string& placement) {
@@ -259,4 +257,4 @@ void AdMediationSdk::Reset() {
     record().Clear();
 }
 
-} // namespace sdk
+}  // namespace sdk

@@ -103,4 +103,4 @@ private:
     static inline long long _showSerial = 0;  // tells a scheduled close which show it belongs to
 };
 
-} // namespace sdk
+}  // namespace sdk

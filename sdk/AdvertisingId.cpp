@@ -20,8 +20,6 @@ void AdvertisingId::RequestAdvertisingIdentifierAsync(Answer answer) {
     });
 }
 
-void AdvertisingId::Reset() {
-    record().Clear();
-}
+void AdvertisingId::Reset() { record().Clear(); }
 
-} // namespace sdk
+}  // namespace sdk

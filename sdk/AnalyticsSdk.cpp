@@ -4,10 +4,9 @@
 namespace sdk {
 namespace {
 void FailWhenTold() {
-    if (AnalyticsSdk::record().Told("failEvents"))
-        throw std::runtime_error("analytics stand-in: event rejected");
+    if (AnalyticsSdk::record().Told("failEvents")) throw std::runtime_error("analytics stand-in: event rejected");
 }
-} // namespace
+}  // namespace
 
 SdkRecord& AnalyticsSdk::record() {
     static SdkRecord* r = new SdkRecord("analytics", "analytics");  // outlives the workers that still write to it
@@ -65,4 +64,4 @@ void AnalyticsSdk::Reset() {
     record().Clear();
 }
 
-} // namespace sdk
+}  // namespace sdk

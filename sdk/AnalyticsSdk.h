@@ -36,4 +36,4 @@ private:
     static inline std::map<std::string, std::string> _properties;
 };
 
-} // namespace sdk
+}  // namespace sdk

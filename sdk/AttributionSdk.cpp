@@ -44,8 +44,7 @@ void AttributionSdk::GetConversionData(const std::string& moment,
 void AttributionSdk::TrackAppLaunch() { record().Add({{"call", "trackAppLaunch"}}); }
 
 void AttributionSdk::TrackRichEvent(const std::string& name, const std::map<std::string, std::string>& values) {
-    if (record().Told("failEvents"))
-        throw std::runtime_error("attribution stand-in: event rejected");
+    if (record().Told("failEvents")) throw std::runtime_error("attribution stand-in: event rejected");
     record().Add({{"call", "trackRichEvent"}, {"name", name}, {"values", values}});
 }
 
@@ -57,4 +56,4 @@ void AttributionSdk::Reset() {
     record().Clear();
 }
 
-} // namespace sdk
+}  // namespace sdk

@@ -31,4 +31,4 @@ private:
     static inline bool _started = false;
 };
 
-} // namespace sdk
+}  // namespace sdk

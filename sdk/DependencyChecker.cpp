@@ -31,4 +31,4 @@ void DependencyChecker::CheckAndFixDependenciesAsync(std::function<void(Status)>
     });
 }
 
-} // namespace sdk
+}  // namespace sdk

@@ -25,4 +25,4 @@ public:
     static SdkRecord& record();
 };
 
-} // namespace sdk
+}  // namespace sdk

@@ -13,4 +13,4 @@ void EngineAnalytics::CustomEvent(const std::string& name, const SdkValueMap& va
     record().Add({{"call", "customEvent"}, {"name", name}, {"parameters", params}});
 }
 
-} // namespace sdk
+}  // namespace sdk

@@ -12,4 +12,4 @@ public:
     static SdkRecord& record();
 };
 
-} // namespace sdk
+}  // namespace sdk

@@ -11,4 +11,4 @@ void EventTracker::TrackEvent(const std::string& eventToken) {
     record().Add({{"call", "trackEvent"}, {"eventToken", eventToken}});
 }
 
-} // namespace sdk
+}  // namespace sdk

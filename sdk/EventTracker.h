@@ -11,4 +11,4 @@ public:
     static SdkRecord& record();
 };
 
-} // namespace sdk
+}  // namespace sdk

@@ -20,7 +20,7 @@ std::string WithoutKey(const std::string& record) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 SdkRecord& HouseAdsPlugin::record() {
     static SdkRecord* r = new SdkRecord("houseAds", "houseAds");
@@ -32,8 +32,9 @@ int HouseAdsPlugin::Call(const std::string& method, const std::vector<std::strin
     if (method == "InitialAds") entry["keyGiven"] = !args.empty() && !args[0].empty();
     else if (method == "ActiveUnity") entry["args"] = {args.empty() ? std::string() : WithoutKey(args[0])};
     else entry["args"] = args;
-    static const char* known[] = {"SetAdsId",      "InitialAds",         "ActiveUnity",       "ShowIntertitialAds", "ShowRewardAds",
-                                  "ShowBannerAds", "SetCurrentBundleId", "SetCurrentAppName", "SetCurrentVersion"};
+    static const char* known[] = {"SetAdsId",           "InitialAds",        "ActiveUnity",
+                                  "ShowIntertitialAds", "ShowRewardAds",     "ShowBannerAds",
+                                  "SetCurrentBundleId", "SetCurrentAppName", "SetCurrentVersion"};
     bool found = false;
     for (const char* k : known) found = found || method == k;
     if (!found) throw std::runtime_error("java.lang.NoSuchMethodError: " + method);
@@ -102,4 +103,4 @@ void HouseAdsPlugin::Reset() {
     record().Clear();
 }
 
-} // namespace sdk
+}  // namespace sdk

@@ -46,8 +46,8 @@ private:
 
     static inline std::function<void(const std::string&)> _receiver;
     static inline Showing _showing = Showing::None;
-    static inline long long _shows = 0;        // shows asked for so far
-    static inline long long _closedUpTo = 0;   // shows whose planned end and close are dropped
+    static inline long long _shows = 0;       // shows asked for so far
+    static inline long long _closedUpTo = 0;  // shows whose planned end and close are dropped
 };
 
-} // namespace sdk
+}  // namespace sdk

@@ -6,8 +6,7 @@ namespace sdk {
 
 JavaClass::JavaClass(std::string className) : _className(std::move(className)) {
     if (_className != HouseAdsPlugin::ClassName) throw std::runtime_error("java.lang.ClassNotFoundException: " + _className);
-    if (HouseAdsPlugin::record().Told("bridgeFails"))
-        throw std::runtime_error("java.lang.NoClassDefFoundError: " + _className);
+    if (HouseAdsPlugin::record().Told("bridgeFails")) throw std::runtime_error("java.lang.NoClassDefFoundError: " + _className);
 }
 
 void JavaClass::CallStatic(const std::string& method, const std::vector<std::string>& args) const {
@@ -18,4 +17,4 @@ int JavaClass::CallStaticInt(const std::string& method, const std::vector<std::s
     return HouseAdsPlugin::Call(method, args);
 }
 
-} // namespace sdk
+}  // namespace sdk

@@ -19,4 +19,4 @@ private:
     std::string _className;
 };
 
-} // namespace sdk
+}  // namespace sdk

@@ -26,7 +26,7 @@ PushMessaging::Message FromJson(const nlohmann::json& j) {
     return m;
 }
 
-} // namespace
+}  // namespace
 
 SdkRecord& PushMessaging::record() {
     static SdkRecord* r = new SdkRecord("push", "push");  // outlives the workers that still write to it
@@ -93,15 +93,11 @@ void PushMessaging::RemoveTokenReceived(int id) {
 }
 
 void PushMessaging::SubscribeAsync(const std::string& topic) {
-    record().AnswerOnWorker([topic] {
-        record().Add({{"call", "subscribe"}, {"topic", topic}});
-    });
+    record().AnswerOnWorker([topic] { record().Add({{"call", "subscribe"}, {"topic", topic}}); });
 }
 
 void PushMessaging::Inject(const std::string& sender, Message message) {
-    record().AnswerOnWorker([sender, message = std::move(message)] {
-        DeliverMessage(sender, message);
-    });
+    record().AnswerOnWorker([sender, message = std::move(message)] { DeliverMessage(sender, message); });
 }
 
 void PushMessaging::DeliverMessage(const std::string& sender, const Message& message) {
@@ -124,4 +120,4 @@ void PushMessaging::Reset() {
     record().Clear();
 }
 
-} // namespace sdk
+}  // namespace sdk

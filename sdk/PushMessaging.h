@@ -50,4 +50,4 @@ private:
     static inline bool _settingsMessagesSent = false;
 };
 
-} // namespace sdk
+}  // namespace sdk

@@ -52,11 +52,11 @@ engine::Result<std::string> ReadSource(const std::string& source) {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_easy_cleanup(curl);
         if (rc == CURLE_WRITE_ERROR)
-            return engine::Failure{shown + ": reply larger than the limit of " + std::to_string(engine::OutsideFile::kMaxSettingsBytes) +
-                           " bytes"};
+            return engine::Failure{shown + ": reply larger than the limit of " +
+                                   std::to_string(engine::OutsideFile::kMaxSettingsBytes) + " bytes"};
         if (rc != CURLE_OK || status != 200)
             return engine::Failure{shown + ": " +
-                           (rc != CURLE_OK ? curl_easy_strerror(rc) : "HTTP status " + std::to_string(status))};
+                                   (rc != CURLE_OK ? curl_easy_strerror(rc) : "HTTP status " + std::to_string(status))};
         return body;
     }
     std::string path = source.rfind("file://", 0) == 0 ? source.substr(7) : source;
@@ -83,7 +83,7 @@ ConfigState& S() {
     return *state;
 }
 
-} // namespace
+}  // namespace
 
 int64_t RemoteConfig::ConfigValue::LongValue() const {
     int64_t v = 0;
@@ -154,12 +154,14 @@ void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOu
             }
             if (!cached && !source.empty()) {
                 auto text = ReadSource(source);
-                auto j = text ? engine::OutsideJson::Parse(*text, engine::UrlForLog(source)) : engine::Result<nlohmann::json>(engine::Failure{text.error()});
+                auto j = text ? engine::OutsideJson::Parse(*text, engine::UrlForLog(source))
+                              : engine::Result<nlohmann::json>(engine::Failure{text.error()});
                 if (j && j->is_object()) {
                     for (auto& [k, v] : j->items()) values[k] = ConfigText(v);
                     read = true;
                 } else {
-                    engine::Log::Warning("remote configuration: " + (j ? engine::UrlForLog(source) + ": not a JSON object" : j.error()));
+                    engine::Log::Warning("remote configuration: " +
+                                         (j ? engine::UrlForLog(source) + ": not a JSON object" : j.error()));
                     status = LastFetchStatus::Failure, reason = FetchFailureReason::Error;
                 }
             }
@@ -171,8 +173,8 @@ void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOu
                 S().info.lastFetchStatus = status;
                 S().info.lastFetchFailureReason = reason;
                 if (reason == FetchFailureReason::Throttled)
-                    S().info.throttledEndTime = now + std::chrono::duration_cast<Clock::duration>(
-                                                       std::chrono::duration<double>(throttleSeconds));
+                    S().info.throttledEndTime =
+                        now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(throttleSeconds));
                 if (status == LastFetchStatus::Success) {
                     S().info.fetchTime = now;
                     S().lastSuccess = now;
@@ -183,8 +185,12 @@ void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOu
                 }
             }
         }
-        const char* taskName = task == TaskOutcome::Completed ? "completed" : task == TaskOutcome::Canceled ? "canceled" : "faulted";
-        const char* statusName = status == LastFetchStatus::Success ? "success" : status == LastFetchStatus::Pending ? "pending" : "failure";
+        const char* taskName = task == TaskOutcome::Completed  ? "completed"
+                               : task == TaskOutcome::Canceled ? "canceled"
+                                                               : "faulted";
+        const char* statusName = status == LastFetchStatus::Success   ? "success"
+                                 : status == LastFetchStatus::Pending ? "pending"
+                                                                      : "failure";
         record().Add({{"call", "fetchFinished"}, {"task", taskName}, {"status", statusName}, {"reason", int(reason)}});
         if (continuation) continuation(task);
     });
@@ -250,4 +256,4 @@ void RemoteConfig::Reset() {
     record().Clear();
 }
 
-} // namespace sdk
+}  // namespace sdk

@@ -55,7 +55,6 @@ public:
 
     static SdkRecord& record();
     static void Reset();
-
 };
 
-} // namespace sdk
+}  // namespace sdk

@@ -28,12 +28,12 @@ void SdkMainThread::Update() {
     // An answer never arrives in the frame that asked, and the jobs a job schedules wait for a
     // later frame, so a chain of answers never completes within one frame.
     std::vector<Job> due;
-    auto split = std::stable_partition(_jobs.begin(), _jobs.end(),
-                                       [now, frame](const Job& j) { return j.due > now || j.frame >= frame; });
+    auto split =
+        std::stable_partition(_jobs.begin(), _jobs.end(), [now, frame](const Job& j) { return j.due > now || j.frame >= frame; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(_jobs.end()));
     _jobs.erase(split, _jobs.end());
     std::sort(due.begin(), due.end(), [](const Job& a, const Job& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (Job& j : due) j.run();
 }
 
-} // namespace sdk
+}  // namespace sdk

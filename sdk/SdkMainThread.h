@@ -33,4 +33,4 @@ private:
     static inline engine::Ref<SdkMainThread> _pump;
 };
 
-} // namespace sdk
+}  // namespace sdk

@@ -55,4 +55,4 @@ void SdkRecord::AnswerOnMainThread(double seconds, std::function<void()> answer)
     });
 }
 
-} // namespace sdk
+}  // namespace sdk

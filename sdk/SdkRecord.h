@@ -17,8 +17,7 @@ namespace sdk {
 class SdkRecord {
 public:
     // `section`: the stand-in's member of the settings; empty for one that nothing scripts.
-    explicit SdkRecord(std::string name, std::string section = {})
-        : _name(std::move(name)), _section(std::move(section)) {}
+    explicit SdkRecord(std::string name, std::string section = {}) : _name(std::move(name)), _section(std::move(section)) {}
 
     void Add(nlohmann::json entry);
     std::vector<nlohmann::json> Entries() const;
@@ -52,4 +51,4 @@ private:
     std::atomic<long long> _epoch{0};  // counts the Clears, so an answer knows it was dropped
 };
 
-} // namespace sdk
+}  // namespace sdk

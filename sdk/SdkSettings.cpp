@@ -17,7 +17,9 @@ nlohmann::json SdkSettings::Section(const std::string& name) {
         if (std::filesystem::exists(FilePath(), ec)) {
             auto parsed = engine::OutsideJson::ReadFile(FilePath(), engine::OutsideFile::kMaxSettingsBytes);
             if (parsed && parsed->is_object()) _settings = std::move(*parsed);
-            else engine::Log::Warning("SDK stand-ins: " + (parsed ? FilePath() + ": not a JSON object" : parsed.error()) + "; ignored");
+            else
+                engine::Log::Warning("SDK stand-ins: " + (parsed ? FilePath() + ": not a JSON object" : parsed.error()) +
+                                     "; ignored");
         }
     }
     auto it = _settings.find(name);
@@ -36,4 +38,4 @@ void SdkSettings::Reset() {
     _read = false;
 }
 
-} // namespace sdk
+}  // namespace sdk

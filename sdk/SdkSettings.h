@@ -40,4 +40,4 @@ private:
     static inline bool _read = false;
 };
 
-} // namespace sdk
+}  // namespace sdk

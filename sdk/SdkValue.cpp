@@ -9,7 +9,7 @@ std::string Shortest(F v) {
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
-} // namespace
+}  // namespace
 
 std::string ToText(const SdkValue& value) {
     struct {
@@ -27,4 +27,4 @@ nlohmann::json ToJson(const SdkValue& value) {
     return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
 }
 
-} // namespace sdk
+}  // namespace sdk

@@ -18,4 +18,4 @@ using SdkValueMap = std::vector<std::pair<std::string, SdkValue>>;
 std::string ToText(const SdkValue& value);
 nlohmann::json ToJson(const SdkValue& value);
 
-} // namespace sdk
+}  // namespace sdk

@@ -42,7 +42,7 @@ Pool& ThePool() {
     return pool;
 }
 
-} // namespace
+}  // namespace
 
 void SdkWorker::Run(std::function<void()> job) {
     Pool& pool = ThePool();
@@ -61,4 +61,4 @@ void SdkWorker::Sleep(int milliseconds) {
 
 void SdkWorker::Stop() { ThePool().Stop(); }
 
-} // namespace sdk
+}  // namespace sdk

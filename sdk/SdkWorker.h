@@ -17,4 +17,4 @@ public:
     static void Stop();
 };
 
-} // namespace sdk
+}  // namespace sdk

@@ -53,7 +53,7 @@ struct Group {
     int careers = 0;
     std::vector<double> pointShare, matchShare, tournamentsWon;
     std::vector<double> matchSeconds, strokesPerRally, fireBalls, powerUps, diamonds, matchDiamonds, bonusDiamonds;
-    std::vector<std::vector<double>> curve;  // per match index: the careers' diamonds so far
+    std::vector<std::vector<double>> curve;            // per match index: the careers' diamonds so far
     std::vector<std::vector<double>> untilAffordable;  // per cost: matches played when first affordable
     std::vector<int> neverAffordable;
 };
@@ -64,8 +64,8 @@ void AddCareer(Group& g, const Json& report, const std::vector<BalanceFigures::C
     int64_t points = 0, pointsWon = 0;
     int matches = 0, won = 0, tournaments = 0;
     bool knowsTournaments = false;
-    int64_t saved = 0;   // diamonds the store held after the last entry
-    double total = 0;    // diamonds earned so far in this career
+    int64_t saved = 0;  // diamonds the store held after the last entry
+    double total = 0;   // diamonds earned so far in this career
     std::vector<int> reached(costs.size(), 0);
     auto list = report.find("matches");
     if (list == report.end() || !list->is_array()) list = report.end();
@@ -116,15 +116,17 @@ void AddCareer(Group& g, const Json& report, const std::vector<BalanceFigures::C
     if (knowsTournaments) g.tournamentsWon.push_back(tournaments);
 }
 
-} // namespace
+}  // namespace
 
 Json BalanceFigures::Spread(std::vector<double> values) {
     if (values.empty()) return nullptr;
     std::sort(values.begin(), values.end());
     double sum = 0;
     for (double v : values) sum += v;
-    return Json{{"median", Percentile(values, 0.5)}, {"p10", Percentile(values, 0.1)},
-                {"p90", Percentile(values, 0.9)}, {"mean", sum / double(values.size())},
+    return Json{{"median", Percentile(values, 0.5)},
+                {"p10", Percentile(values, 0.1)},
+                {"p90", Percentile(values, 0.9)},
+                {"mean", sum / double(values.size())},
                 {"count", values.size()}};
 }
 
@@ -146,8 +148,11 @@ Json BalanceFigures::Summarise(const std::vector<CareerRunner::Outcome>& outcome
         }
         if (o.finished) AddCareer(groups[at[key]], o.report, costs);
         else if (!o.failure.empty())
-            failed.push_back({{"career", o.career.index}, {"seed", o.career.seed}, {"skill", o.career.skill},
-                              {"level", o.career.level}, {"failure", o.failure}});
+            failed.push_back({{"career", o.career.index},
+                              {"seed", o.career.seed},
+                              {"skill", o.career.skill},
+                              {"level", o.career.level},
+                              {"failure", o.failure}});
         else ++unfinished;
     }
     Json out = Json::object();
@@ -169,12 +174,14 @@ Json BalanceFigures::Summarise(const std::vector<CareerRunner::Outcome>& outcome
         j["strokesPerRally"] = Spread(g.strokesPerRally);
         j["fireBallsPerMatch"] = Spread(g.fireBalls);
         j["powerUpsPerMatch"] = Spread(g.powerUps);
-        j["diamondsPerMatch"] = {{"total", Spread(g.diamonds)}, {"match", Spread(g.matchDiamonds)},
-                                 {"bonus", Spread(g.bonusDiamonds)}};
+        j["diamondsPerMatch"] = {
+            {"total", Spread(g.diamonds)}, {"match", Spread(g.matchDiamonds)}, {"bonus", Spread(g.bonusDiamonds)}};
         Json affordable = Json::array();
         for (size_t c = 0; c < costs.size(); ++c)
-            affordable.push_back({{"name", costs[c].name}, {"diamonds", costs[c].diamonds},
-                                  {"matches", Spread(g.untilAffordable[c])}, {"neverAffordable", g.neverAffordable[c]}});
+            affordable.push_back({{"name", costs[c].name},
+                                  {"diamonds", costs[c].diamonds},
+                                  {"matches", Spread(g.untilAffordable[c])},
+                                  {"neverAffordable", g.neverAffordable[c]}});
         j["matchesUntilAffordable"] = affordable;
         j["tournamentsWon"] = Spread(g.tournamentsWon);
         Json curve = Json::array();

@@ -18,6 +18,5 @@ public:
 
     // One document: the run's settings, and a group for every skill and level with the careers
     // that finished. Failed careers are listed with their seed and left out of the figures.
-    static nlohmann::ordered_json Summarise(const std::vector<CareerRunner::Outcome>& outcomes,
-                                            const std::vector<Cost>& costs);
+    static nlohmann::ordered_json Summarise(const std::vector<CareerRunner::Outcome>& outcomes, const std::vector<Cost>& costs);
 };

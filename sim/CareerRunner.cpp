@@ -24,7 +24,8 @@ std::string Number(double v) {
 }
 
 std::string Describe(int status) {
-    if (WIFSIGNALED(status)) return std::string("crashed (signal ") + std::to_string(WTERMSIG(status)) + ", " + strsignal(WTERMSIG(status)) + ")";
+    if (WIFSIGNALED(status))
+        return std::string("crashed (signal ") + std::to_string(WTERMSIG(status)) + ", " + strsignal(WTERMSIG(status)) + ")";
     return "exited " + std::to_string(WEXITSTATUS(status));
 }
 
@@ -37,7 +38,7 @@ std::string LastLine(const std::filesystem::path& file) {
     return last;
 }
 
-} // namespace
+}  // namespace
 
 engine::Result<nlohmann::ordered_json> CareerRunner::ReadReport(const std::string& text) {
     auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
@@ -77,18 +78,30 @@ std::vector<CareerRunner::Outcome> CareerRunner::Run(const std::atomic<bool>& st
     auto spawn = [&](const Career& c) -> bool {
         auto dir = folder(c.index);
         std::filesystem::create_directories(dir);
-        std::vector<std::string> args = {_options.executable, "--data-dir", dir.string(), "balance-worker",
-                                         "--career", std::to_string(c.index), "--seed", std::to_string(c.seed),
-                                         "--skill", Number(c.skill), "--level", std::to_string(c.level),
-                                         "--matches", std::to_string(_options.matches)};
+        std::vector<std::string> args = {_options.executable,
+                                         "--data-dir",
+                                         dir.string(),
+                                         "balance-worker",
+                                         "--career",
+                                         std::to_string(c.index),
+                                         "--seed",
+                                         std::to_string(c.seed),
+                                         "--skill",
+                                         Number(c.skill),
+                                         "--level",
+                                         std::to_string(c.level),
+                                         "--matches",
+                                         std::to_string(_options.matches)};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (dir / "report.json").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (dir / "report.json").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         pid_t pid = 0;
         int rc = posix_spawn(&pid, _options.executable.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);

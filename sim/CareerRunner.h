@@ -31,8 +31,8 @@ public:
     };
     struct Outcome {
         Career career;
-        bool finished = false;        // the worker reported
-        std::string failure;          // why not, when it ran and did not report
+        bool finished = false;          // the worker reported
+        std::string failure;            // why not, when it ran and did not report
         nlohmann::ordered_json report;  // the worker's document
     };
 

@@ -77,8 +77,7 @@ Json SavedState() {
         if (key.rfind("Unlocked", 0) != 0 || !std::holds_alternative<int>(value)) continue;
         try {
             unlocked.emplace_back(std::stoi(key.substr(8)), std::get<int>(value));
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     std::sort(unlocked.begin(), unlocked.end());
     for (auto& [n, v] : unlocked) prefs[GameKeys::Unlocked(n)] = v;
@@ -113,7 +112,7 @@ void Observe(MatchWatch& w) {
     w.bonusDiamonds = m.bonusDiamonds;
 }
 
-} // namespace
+}  // namespace
 
 engine::Result<void> MatchSimulator::Run() {
     auto wallStart = std::chrono::steady_clock::now();
@@ -142,10 +141,10 @@ engine::Result<void> MatchSimulator::Run() {
         engine::Runtime& runtime = host.runtime();
 
         MatchWatch watch;
-        Json pending;               // a match entry waiting for the results scene's verdict
-        double resultsSince = -1;   // game time the results scene opened; -1: not in it
+        Json pending;              // a match entry waiting for the results scene's verdict
+        double resultsSince = -1;  // game time the results scene opened; -1: not in it
         int matchCount = 0;
-        bool wantNext = true;       // load the match scene before the next frame
+        bool wantNext = true;  // load the match scene before the next frame
         bool done = false;
         auto count = [&] { return matchCount; };
         auto record = [&](Json m) {
@@ -198,8 +197,7 @@ engine::Result<void> MatchSimulator::Run() {
         auto settle = [&](DanceScene& results) {
             pending["title"] = results.title ? results.title->text : std::string();
             pending["tournamentWon"] = results.wonTournament;
-            pending["diamondsEarned"] =
-                SavedNumbers::Balance() - pending["diamondsEarned"].get<int>();
+            pending["diamondsEarned"] = SavedNumbers::Balance() - pending["diamondsEarned"].get<int>();
             pending["prefs"] = SavedState();
             record(std::move(pending));
             pending = Json();

@@ -11,14 +11,14 @@
 class MatchSimulator {
 public:
     struct Options {
-        int matches = 1;              // bonus games come on top
-        int level = -1;               // a tournament level to start at, unlocked for the run; -1: the store's
+        int matches = 1;  // bonus games come on top
+        int level = -1;   // a tournament level to start at, unlocked for the run; -1: the store's
         uint64_t seed = 1;
         double skill = 0.8;
-        std::string dataDir;          // empty: a fresh in-memory store and a scratch folder
+        std::string dataDir;  // empty: a fresh in-memory store and a scratch folder
         float step = 1.0f / 60.0f;
-        double matchGameSecondsLimit = 1800;  // a match still running after this is a fault
-        double resultsGameSecondsLimit = 120; // so is a results scene that does not lead on
+        double matchGameSecondsLimit = 1800;   // a match still running after this is a fault
+        double resultsGameSecondsLimit = 120;  // so is a results scene that does not lead on
         // Hears each match as it ends (progress on long runs).
         std::function<void(int index, const nlohmann::ordered_json& match)> onMatch;
     };

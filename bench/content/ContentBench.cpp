@@ -111,7 +111,7 @@ void Report(benchmark::State& state) {
     state.SetLabel(Files().label);
 }
 
-} // namespace
+}  // namespace
 
 // The yardstick for reading: a pass over the same bytes in memory that touches each byte once,
 // one byte at a time as a reader steps (the sum is kept in a register but kept from being
@@ -161,8 +161,8 @@ static void BM_ContentReadCombineAndGenerateNotes(benchmark::State& state) {
     for (auto _ : state)
         for (const auto& b : corpus.files) {
             ContentNoteGenerator generator;
-            generator.GenerateNotes(b, Difficulty::Easy, nullptr,
-                                    [&](const std::vector<NoteData>& n) { notes += n.size(); }, nullptr);
+            generator.GenerateNotes(
+                b, Difficulty::Easy, nullptr, [&](const std::vector<NoteData>& n) { notes += n.size(); }, nullptr);
         }
     benchmark::DoNotOptimize(notes);
     Report(state);

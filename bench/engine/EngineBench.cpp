@@ -28,7 +28,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 // Engine overhead per behaviour per frame: a frame with N behaviours that do nothing.
 static void BM_FrameWithEmptyBehaviours(benchmark::State& state) {
@@ -36,8 +36,8 @@ static void BM_FrameWithEmptyBehaviours(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) h.runtime.CreateEntity("e").AddComponent<Empty>();
     h.Frame();
     for (auto _ : state) h.Frame();
-    state.counters["ns_per_behaviour"] =
-        benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)),
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithEmptyBehaviours)->Arg(1000);
 
@@ -47,8 +47,8 @@ static void BM_FrameWithMovers(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) h.runtime.CreateEntity("e").AddComponent<Mover>();
     h.Frame();
     for (auto _ : state) h.Frame();
-    state.counters["ns_per_behaviour"] =
-        benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)),
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithMovers)->Arg(1000);
 

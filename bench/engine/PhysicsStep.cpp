@@ -66,6 +66,6 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

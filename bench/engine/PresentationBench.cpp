@@ -33,18 +33,22 @@ BENCHMARK(BM_DecodePng256);
 class LogPage : public Behaviour {
 public:
     void OnGui() override {
-        Gui::Window(0, Rect{0, 0, 1280, 720}, [](int) {
-            Gui::BeginVertical();
-            glm::vec2 scroll = Gui::BeginScrollView(glm::vec2(0));
-            for (int i = 0; i < 20; ++i) Gui::TextArea("log entry number " + std::to_string(i) + "\n-------------------------");
-            Gui::EndScrollView();
-            Gui::BeginHorizontal();
-            Gui::Button("Previous Page");
-            Gui::Button("Next Page");
-            Gui::EndHorizontal();
-            Gui::EndVertical();
-            benchmark::DoNotOptimize(scroll);
-        }, "GM Command Tool");
+        Gui::Window(
+            0, Rect{0, 0, 1280, 720},
+            [](int) {
+                Gui::BeginVertical();
+                glm::vec2 scroll = Gui::BeginScrollView(glm::vec2(0));
+                for (int i = 0; i < 20; ++i)
+                    Gui::TextArea("log entry number " + std::to_string(i) + "\n-------------------------");
+                Gui::EndScrollView();
+                Gui::BeginHorizontal();
+                Gui::Button("Previous Page");
+                Gui::Button("Next Page");
+                Gui::EndHorizontal();
+                Gui::EndVertical();
+                benchmark::DoNotOptimize(scroll);
+            },
+            "GM Command Tool");
     }
 };
 
@@ -57,5 +61,5 @@ void BM_GuiFrameRecorded(benchmark::State& state) {
 }
 BENCHMARK(BM_GuiFrameRecorded);
 
-} // namespace
+}  // namespace
 BENCHMARK_MAIN();

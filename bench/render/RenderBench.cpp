@@ -97,6 +97,6 @@ void StartUpToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

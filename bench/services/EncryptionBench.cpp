@@ -20,13 +20,11 @@ std::string Text(size_t size) {
     return s;
 }
 
-void Bytes(benchmark::State& state) {
-    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
-}
+void Bytes(benchmark::State& state) { state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0)); }
 
 const char* key = "74QKxe";
 
-} // namespace
+}  // namespace
 
 // A saved text: encrypt and Base64.
 static void BM_EncryptText(benchmark::State& state) {

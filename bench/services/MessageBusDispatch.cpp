@@ -9,7 +9,7 @@ struct Sink {
     long count = 0;
     void On(const Message&) { ++count; }
 };
-} // namespace
+}  // namespace
 
 // Immediate delivery of one message to a list of handlers.
 static void BM_ImmediateDispatch(benchmark::State& state) {

@@ -40,7 +40,7 @@ double ChildCpuSeconds() {
 
 int Cores() { return int(std::max(1u, std::thread::hardware_concurrency())); }
 
-} // namespace
+}  // namespace
 
 // The machine's own ceiling: J threads of pure arithmetic, no memory traffic, no processes. On a
 // shared or throttled host this does not reach J times the one-thread rate either, and the
@@ -68,7 +68,15 @@ static void BM_MachineCeiling(benchmark::State& state) {
     state.counters["rounds_per_s"] = benchmark::Counter(rounds, benchmark::Counter::kIsRate);
     state.counters["jobs"] = jobs;
 }
-BENCHMARK(BM_MachineCeiling)->Arg(1)->Arg(2)->Arg(4)->Arg(Cores())->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_MachineCeiling)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(Cores())
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 // Eight careers of three matches per job: with only two, the wall time is the slowest of two
 // careers on some worker, and the share of time lost to that straggler grows with J.
@@ -84,7 +92,15 @@ static void BM_CareersPerSecond(benchmark::State& state) {
     state.counters["cpu_s_per_career"] = careers > 0 ? (ChildCpuSeconds() - cpuBefore) / careers : 0;
     state.counters["jobs"] = jobs;
 }
-BENCHMARK(BM_CareersPerSecond)->Arg(1)->Arg(2)->Arg(4)->Arg(Cores())->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_CareersPerSecond)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(Cores())
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 // 1,000 matches: 250 careers of four, on every core.
 static void BM_ThousandMatches(benchmark::State& state) {

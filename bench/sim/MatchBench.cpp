@@ -20,7 +20,7 @@ void RegisterTypes() {
     }();
     (void)done;
 }
-} // namespace
+}  // namespace
 
 // One frame of the match scene, headless, as it waits for the player's first serve (the
 // scene at rest; frames with a rally are measured by BM_SimThroughput).

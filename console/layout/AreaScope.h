@@ -12,4 +12,4 @@ public:
     AreaScope& operator=(const AreaScope&) = delete;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

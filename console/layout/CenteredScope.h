@@ -19,4 +19,4 @@ public:
     CenteredScope& operator=(const CenteredScope&) = delete;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

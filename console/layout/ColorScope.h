@@ -15,4 +15,4 @@ private:
     engine::Color _old;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

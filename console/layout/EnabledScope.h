@@ -15,4 +15,4 @@ private:
     bool _old;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

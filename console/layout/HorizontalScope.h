@@ -12,4 +12,4 @@ public:
     HorizontalScope& operator=(const HorizontalScope&) = delete;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

@@ -14,4 +14,4 @@ public:
     ScrollViewScope& operator=(const ScrollViewScope&) = delete;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

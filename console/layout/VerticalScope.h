@@ -12,4 +12,4 @@ public:
     VerticalScope& operator=(const VerticalScope&) = delete;
 };
 
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole

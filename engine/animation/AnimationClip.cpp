@@ -14,10 +14,14 @@ struct PropertyName {
     AnimatedProperty property;
 };
 constexpr PropertyName kProperties[] = {
-    {"position", AnimatedProperty::Position},       {"rotation", AnimatedProperty::Rotation},
-    {"scale", AnimatedProperty::Scale},             {"color", AnimatedProperty::Color},
-    {"alpha", AnimatedProperty::Alpha},             {"canvasAlpha", AnimatedProperty::CanvasAlpha},
-    {"interactable", AnimatedProperty::Interactable}, {"fieldOfView", AnimatedProperty::FieldOfView},
+    {"position", AnimatedProperty::Position},
+    {"rotation", AnimatedProperty::Rotation},
+    {"scale", AnimatedProperty::Scale},
+    {"color", AnimatedProperty::Color},
+    {"alpha", AnimatedProperty::Alpha},
+    {"canvasAlpha", AnimatedProperty::CanvasAlpha},
+    {"interactable", AnimatedProperty::Interactable},
+    {"fieldOfView", AnimatedProperty::FieldOfView},
 };
 
 glm::vec4 AsVec4(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -45,7 +49,7 @@ std::map<std::string, std::shared_ptr<AnimationClip>>& Loaded() {
     return loaded;
 }
 
-} // namespace
+}  // namespace
 
 int ComponentCount(AnimatedProperty property) {
     switch (property) {
@@ -66,8 +70,7 @@ glm::vec4 AnimationTrack::Sample(float time) const {
     const Keyframe& a = keys[i - 1];
     const Keyframe& b = keys[i];
     float t = (time - a.time) / (b.time - a.time);
-    if (property == AnimatedProperty::Rotation)
-        return AsVec4(Mathf::Slerp(AsQuat(a.value), AsQuat(b.value), t));
+    if (property == AnimatedProperty::Rotation) return AsVec4(Mathf::Slerp(AsQuat(a.value), AsQuat(b.value), t));
     return a.value + (b.value - a.value) * t;
 }
 
@@ -77,8 +80,7 @@ float AnimationClip::LocalTime(float elapsed) const {
     return std::fmod(std::max(elapsed, 0.0f), length);
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, const std::string& text,
-                                                    std::string& error) {
+std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, const std::string& text, std::string& error) {
     auto fail = [&](const std::string& what) {
         error = "animation '" + name + "': " + what;
         return nullptr;
@@ -153,4 +155,4 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& name, std:
     return clip;
 }
 
-} // namespace engine
+}  // namespace engine

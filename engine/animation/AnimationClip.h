@@ -62,4 +62,4 @@ public:
 // Components a property has in a key (rotation: 3 Euler angles).
 int ComponentCount(AnimatedProperty property);
 
-} // namespace engine
+}  // namespace engine

@@ -61,7 +61,7 @@ std::string ReadCondition(const nlohmann::json& j, AnimationCondition& c) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 int AnimationStateMachine::Find(const std::string& state) const {
     for (size_t i = 0; i < states.size(); ++i)
@@ -114,7 +114,8 @@ std::shared_ptr<AnimationStateMachine> AnimationStateMachine::Parse(const std::s
             if (!s.clip) return fail(where + ": " + clipError);
         }
         if (js.contains("speed")) {
-            if (!js["speed"].is_number() || !std::isfinite(js["speed"].get<float>())) return fail(where + ".speed is not a number");
+            if (!js["speed"].is_number() || !std::isfinite(js["speed"].get<float>()))
+                return fail(where + ".speed is not a number");
             s.speed = js["speed"].get<float>();
         }
         if (js.contains("then")) {
@@ -147,7 +148,8 @@ std::shared_ptr<AnimationStateMachine> AnimationStateMachine::Parse(const std::s
             if (t.from != "*" && m->Find(t.from) < 0) return fail(where + " starts from an unknown state '" + t.from + "'");
             if (m->Find(t.to) < 0) return fail(where + " leads to an unknown state '" + t.to + "'");
             if (jt.contains("fade")) {
-                if (!jt["fade"].is_number() || !(jt["fade"].get<float>() >= 0)) return fail(where + ".fade is not a number of seconds");
+                if (!jt["fade"].is_number() || !(jt["fade"].get<float>() >= 0))
+                    return fail(where + ".fade is not a number of seconds");
                 t.fade = jt["fade"].get<float>();
             }
             if (!jt.contains("when") || !jt["when"].is_array()) return fail(where + ".when is not a list of conditions");
@@ -187,4 +189,4 @@ std::shared_ptr<AnimationStateMachine> AnimationStateMachine::Load(const std::st
     return m;
 }
 
-} // namespace engine
+}  // namespace engine

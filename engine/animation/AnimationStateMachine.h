@@ -52,8 +52,7 @@ public:
     std::vector<std::vector<int>> transitionsFrom;  // per state: the transitions that may leave it, in order
 
     // Clips are loaded by name as the states name them; a missing clip fails the whole machine.
-    static std::shared_ptr<AnimationStateMachine> Parse(const std::string& name, const std::string& text,
-                                                        std::string& error);
+    static std::shared_ptr<AnimationStateMachine> Parse(const std::string& name, const std::string& text, std::string& error);
     static std::shared_ptr<AnimationStateMachine> Load(const std::string& name, std::string& error);
 
     int Find(const std::string& state) const;  // -1 when there is none
@@ -62,4 +61,4 @@ public:
     const AnimationTransition* Choose(int state, const AnimationController& controller) const;
 };
 
-} // namespace engine
+}  // namespace engine

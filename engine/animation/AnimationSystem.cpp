@@ -45,8 +45,8 @@ struct AnimationPlayback {
         bool posesOnly = true;   // every track moves a model
     };
     std::map<const AnimationClip*, ClipBindings> clipBindings;  // of each clip played
-    int interfaceBindings = 0;  // bindings that are not model poses
-    std::vector<glm::vec4> current, before;  // per binding, this frame
+    int interfaceBindings = 0;                                  // bindings that are not model poses
+    std::vector<glm::vec4> current, before;                     // per binding, this frame
     std::vector<char> inCurrent, inBefore;
     // The state and the controller's change count when no transition held last: until either
     // moves, none can hold now, and the conditions need not be read again.
@@ -197,7 +197,7 @@ void Enter(AnimationPlayback& p, int state, float fade) {
     p.elapsed = 0;
 }
 
-} // namespace
+}  // namespace
 
 void AnimationSystem::Report(const std::string& error) {
     if (_reported.insert(error).second) Log::Error(error);
@@ -271,4 +271,4 @@ void AnimationSystem::Advance(AnimationController& controller, float dt) {
     }
 }
 
-} // namespace engine
+}  // namespace engine

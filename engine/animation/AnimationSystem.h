@@ -34,4 +34,4 @@ private:
     bool _poses = true;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -41,4 +41,4 @@ std::optional<std::string> Assets::ReadText(const std::string& name) {
 void Assets::OverrideText(const std::string& name, const std::string& file) { Overrides()[name] = file; }
 void Assets::ClearOverrides() { Overrides().clear(); }
 
-} // namespace engine
+}  // namespace engine

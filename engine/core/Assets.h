@@ -30,4 +30,4 @@ private:
     static std::map<std::string, std::string>& Overrides();
 };
 
-} // namespace engine
+}  // namespace engine

@@ -63,4 +63,4 @@ void Behaviour::Invoke(std::string method, float delay) { Runtime::Current().Sch
 void Behaviour::CancelInvoke(std::string_view method) { Runtime::Current().CancelInvoke(*this, method); }
 bool Behaviour::IsInvoking(std::string_view method) const { return Runtime::Current().IsInvoking(*this, method); }
 
-} // namespace engine
+}  // namespace engine

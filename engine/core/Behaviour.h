@@ -49,4 +49,4 @@ private:
     std::vector<std::shared_ptr<RoutineState>> _routines;
 };
 
-} // namespace engine
+}  // namespace engine

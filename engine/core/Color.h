@@ -19,4 +19,4 @@ struct Color {
     static constexpr Color Yellow() { return {1, 0.92f, 0.016f, 1}; }
 };
 
-} // namespace engine
+}  // namespace engine

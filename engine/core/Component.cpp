@@ -7,9 +7,7 @@ namespace engine {
 
 Transform& Component::transform() const { return _entity->transform(); }
 
-bool Component::isActiveAndEnabled() const {
-    return _enabled && !_destroyed && _entity && _entity->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return _enabled && !_destroyed && _entity && _entity->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -32,4 +30,4 @@ void Component::SetEnabled(bool enabled) {
 
 const std::string& Component::TypeName() const { return TypeRegistry::Instance().NameOf(typeid(*this)); }
 
-} // namespace engine
+}  // namespace engine

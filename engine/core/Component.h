@@ -48,7 +48,7 @@ private:
     bool _enabledCalled = false;  // OnEnable delivered, OnDisable owed
     bool _destroyed = false;
     bool _registered = false;  // in the runtime's index by type
-    uint64_t _sequence = 0;   // creation order across the runtime
+    uint64_t _sequence = 0;    // creation order across the runtime
 };
 
-} // namespace engine
+}  // namespace engine

@@ -14,4 +14,4 @@ void DeclarationVisitor::Method(const char* name, std::function<void()> call) {
     if (!_method.empty() && _method == name) _found = std::move(call);
 }
 
-} // namespace engine
+}  // namespace engine

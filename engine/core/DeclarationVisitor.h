@@ -51,4 +51,4 @@ private:
     std::function<void()> _found;
 };
 
-} // namespace engine
+}  // namespace engine

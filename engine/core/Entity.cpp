@@ -83,4 +83,4 @@ std::string Entity::Path() const {
     return p;
 }
 
-} // namespace engine
+}  // namespace engine

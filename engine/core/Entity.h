@@ -101,7 +101,7 @@ private:
     Scene* _scene = nullptr;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
-    bool _live = false;       // committed to a running scene: hooks are delivered
+    bool _live = false;  // committed to a running scene: hooks are delivered
     bool _destroyed = false;
 };
 
@@ -112,6 +112,6 @@ Object* ResolveRef(Entity& entity, int index) {
     else if constexpr (std::is_same_v<T, Transform>) return &entity.transform();
     else return entity.GetComponent<T>(index);
 }
-} // namespace detail
+}  // namespace detail
 
-} // namespace engine
+}  // namespace engine

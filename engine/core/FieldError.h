@@ -15,4 +15,4 @@ private:
     std::string _field;
 };
 
-} // namespace engine
+}  // namespace engine

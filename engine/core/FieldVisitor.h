@@ -81,16 +81,17 @@ public:
     virtual void EndObject() = 0;
 
     template <class T>
-    void operator()(const char* name, T& value) { FieldIO<T>::Visit(*this, name, value); }
+    void operator()(const char* name, T& value) {
+        FieldIO<T>::Visit(*this, name, value);
+    }
 };
 
 template <class T>
 struct FieldIO<T, std::enable_if_t<std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, int64_t> ||
-                                   std::is_same_v<T, float> || std::is_same_v<T, double> ||
-                                   std::is_same_v<T, std::string> || std::is_same_v<T, glm::vec2> ||
-                                   std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> ||
-                                   std::is_same_v<T, glm::quat> || std::is_same_v<T, Color> ||
-                                   std::is_same_v<T, TemplateRef> || std::is_same_v<T, TextAsset>>> {
+                                   std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
+                                   std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> ||
+                                   std::is_same_v<T, glm::quat> || std::is_same_v<T, Color> || std::is_same_v<T, TemplateRef> ||
+                                   std::is_same_v<T, TextAsset>>> {
     static void Visit(FieldVisitor& f, const char* name, T& v) { f.Visit(name, v); }
 };
 
@@ -116,7 +117,7 @@ template <class T, class = void>
 struct HasFields : std::false_type {};
 template <class T>
 struct HasFields<T, std::void_t<decltype(std::declval<T&>().Fields(std::declval<FieldVisitor&>()))>> : std::true_type {};
-} // namespace detail
+}  // namespace detail
 
 template <class T>
 struct FieldIO<Ref<T>> {
@@ -171,4 +172,4 @@ struct FieldIO<T, std::enable_if_t<detail::HasFields<T>::value && !std::is_enum_
     }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -8,10 +8,10 @@ class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
     virtual int order() const { return 0; }
-    virtual void BeforeFrame() {}           // step 2: read input, pump transfers
-    virtual void FixedStep(float dt) {}     // step 3: one physics step, then its contact events
-    virtual void Draw() {}                  // step 8: after destroyed entities are removed
-    virtual void OnSceneUnloading() {}      // before a scene's entities are destroyed
+    virtual void BeforeFrame() {}        // step 2: read input, pump transfers
+    virtual void FixedStep(float dt) {}  // step 3: one physics step, then its contact events
+    virtual void Draw() {}               // step 8: after destroyed entities are removed
+    virtual void OnSceneUnloading() {}   // before a scene's entities are destroyed
 };
 
-} // namespace engine
+}  // namespace engine

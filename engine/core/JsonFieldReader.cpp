@@ -48,8 +48,7 @@ void JsonFieldReader::Visit(const char* name, bool& v) {
 
 void JsonFieldReader::Visit(const char* name, int& v) {
     if (auto* j = Member(name)) {
-        if (j->is_number_integer() && j->get<int64_t>() >= INT32_MIN && j->get<int64_t>() <= INT32_MAX)
-            v = j->get<int>();
+        if (j->is_number_integer() && j->get<int64_t>() >= INT32_MIN && j->get<int64_t>() <= INT32_MAX) v = j->get<int>();
         else Fail(name, "expected a 32-bit integer, found " + j->dump());
     }
 }
@@ -254,4 +253,4 @@ std::vector<std::string> JsonFieldReader::UnvisitedMembers() const {
     return out;
 }
 
-} // namespace engine
+}  // namespace engine

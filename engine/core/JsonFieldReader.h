@@ -61,4 +61,4 @@ private:
     std::vector<std::string> _visitedTop;
 };
 
-} // namespace engine
+}  // namespace engine

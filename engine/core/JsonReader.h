@@ -47,4 +47,4 @@ public:
     }
 };
 
-} // namespace engine
+}  // namespace engine

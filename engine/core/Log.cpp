@@ -37,7 +37,7 @@ std::string CurrentStackTrace() {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 const char* LogTypeName(LogType type) {
     switch (type) {
@@ -117,4 +117,4 @@ bool Log::OnMainThread() {
     return std::this_thread::get_id() == s.mainThread;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -34,4 +34,4 @@ public:
     static bool OnMainThread();
 };
 
-} // namespace engine
+}  // namespace engine

@@ -52,8 +52,7 @@ glm::quat Mathf::RotateTowards(const glm::quat& from, const glm::quat& to, float
     return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                        float maxSpeed) {
+float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
@@ -73,8 +72,8 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
     return output;
 }
 
-glm::vec3 Mathf::SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity,
-                            float smoothTime, float deltaTime, float maxSpeed) {
+glm::vec3 Mathf::SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
+                            float deltaTime, float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
@@ -141,4 +140,4 @@ glm::quat Mathf::LookRotation(const glm::vec3& forwardIn, const glm::vec3& upIn)
     return glm::normalize(glm::quat_cast(m));
 }
 
-} // namespace engine
+}  // namespace engine

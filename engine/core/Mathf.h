@@ -24,8 +24,8 @@ struct Mathf {
     // Critically damped spring: reaches `target` in about `smoothTime` without overshoot.
     static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                             float maxSpeed = 1e30f);
-    static glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity,
-                                float smoothTime, float deltaTime, float maxSpeed = 1e30f);
+    static glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
+                                float deltaTime, float maxSpeed = 1e30f);
     // Rotation from Euler angles in degrees, applied z, then x, then y.
     static glm::quat Euler(const glm::vec3& degrees);
     // Euler angles in degrees, each in 0..360.
@@ -35,4 +35,4 @@ struct Mathf {
     static float Repeat(float t, float length);
 };
 
-} // namespace engine
+}  // namespace engine

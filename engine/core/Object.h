@@ -29,4 +29,4 @@ private:
     std::shared_ptr<ObjectHandle> _handle;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -52,4 +52,4 @@ Result<void> OutsideFile::CheckWritable(const std::string& path) {
     return {};
 }
 
-} // namespace engine
+}  // namespace engine

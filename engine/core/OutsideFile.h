@@ -11,9 +11,9 @@ namespace engine {
 class OutsideFile {
 public:
     // Limits for the kinds of file the program reads; the error states the one that applied.
-    static constexpr size_t kMaxSettingsBytes = 1u << 20;   // settings and configuration documents
-    static constexpr size_t kMaxContentBytes = 64u << 20;   // MIDI and content files
-    static constexpr size_t kMaxRecordBytes = 256u << 20;   // the stand-ins' record files
+    static constexpr size_t kMaxSettingsBytes = 1u << 20;  // settings and configuration documents
+    static constexpr size_t kMaxContentBytes = 64u << 20;  // MIDI and content files
+    static constexpr size_t kMaxRecordBytes = 256u << 20;  // the stand-ins' record files
 
     // The whole file, or the reason: missing, a directory, not a regular file (a FIFO, a
     // device), unreadable, empty (unless `allowEmpty`), or larger than `maxBytes`.
@@ -22,4 +22,4 @@ public:
     static Result<void> CheckWritable(const std::string& path);
 };
 
-} // namespace engine
+}  // namespace engine

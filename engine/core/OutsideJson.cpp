@@ -52,7 +52,7 @@ public:
     std::optional<size_t> errorByte;  // bytes read up to and including the offending one
 };
 
-} // namespace
+}  // namespace
 
 std::pair<size_t, size_t> OutsideJson::LineAndColumn(std::string_view text, size_t offset) {
     size_t line = 1, column = 1;
@@ -83,4 +83,4 @@ Result<nlohmann::json> OutsideJson::ReadFile(const std::string& path, size_t max
     return Parse(*text, path);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -24,4 +24,4 @@ public:
     static std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset);
 };
 
-} // namespace engine
+}  // namespace engine

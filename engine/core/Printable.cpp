@@ -17,4 +17,4 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
-} // namespace engine
+}  // namespace engine

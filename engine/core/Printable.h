@@ -9,4 +9,4 @@ namespace engine {
 // so it cannot rewrite the terminal or forge a line of its own. Other bytes stay as they are.
 std::string Printable(std::string_view text);
 
-} // namespace engine
+}  // namespace engine

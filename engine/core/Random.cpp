@@ -8,7 +8,7 @@ const bool seededFromClock = [] {
     Random::Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return true;
 }();
-} // namespace
+}  // namespace
 
 // splitmix64: tiny, fast, and the same numbers on every platform for one seed.
 uint64_t Random::Next() {
@@ -28,8 +28,6 @@ int Random::Range(int minInclusive, int maxExclusive) {
 
 float Random::value() { return static_cast<float>((Next() >> 40) * (1.0 / double((1ULL << 24) - 1))); }
 
-float Random::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * value();
-}
+float Random::Range(float minInclusive, float maxInclusive) { return minInclusive + (maxInclusive - minInclusive) * value(); }
 
-} // namespace engine
+}  // namespace engine

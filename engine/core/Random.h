@@ -18,4 +18,4 @@ private:
     static inline uint64_t _state = 0x853c49e6748fea9bULL;
 };
 
-} // namespace engine
+}  // namespace engine

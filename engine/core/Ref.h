@@ -27,7 +27,9 @@ public:
 
     // Two Refs are equal when they were made from the same object, even after it died.
     template <class U>
-    bool operator==(const Ref<U>& other) const { return _handle == other.RawHandle(); }
+    bool operator==(const Ref<U>& other) const {
+        return _handle == other.RawHandle();
+    }
     bool operator==(std::nullptr_t) const { return !*this; }
 
     const std::shared_ptr<ObjectHandle>& RawHandle() const { return _handle; }
@@ -48,4 +50,4 @@ Ref<U> RefCast(const Ref<T>& ref) {
     return dynamic_cast<U*>(ref.Get()) ? Ref<U>::FromHandle(ref.RawHandle()) : Ref<U>{};
 }
 
-} // namespace engine
+}  // namespace engine

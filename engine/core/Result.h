@@ -62,4 +62,4 @@ private:
     std::string _error;
 };
 
-} // namespace engine
+}  // namespace engine

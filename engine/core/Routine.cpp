@@ -53,4 +53,4 @@ RoutineState::~RoutineState() {
     if (coroutine && !running) coroutine.destroy();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -64,8 +64,8 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::coroutine_handle<Routine::promise_type> coroutine;
     Behaviour* owner = nullptr;
     Wait wait;
-    double resumeAt = 0;          // for timed waits
-    long long waitFrame = 0;      // frame in which the wait began
+    double resumeAt = 0;                 // for timed waits
+    long long waitFrame = 0;             // frame in which the wait began
     std::weak_ptr<RoutineState> waiter;  // a routine awaiting this one
     bool running = false;
     bool finished = false;
@@ -92,4 +92,4 @@ private:
     std::weak_ptr<RoutineState> _state;
 };
 
-} // namespace engine
+}  // namespace engine

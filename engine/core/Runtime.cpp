@@ -15,9 +15,10 @@ void CollectSubtree(Entity& e, std::vector<Entity*>& out) {
     out.push_back(&e);
     for (Transform* c : e.transform().children()) CollectSubtree(c->entity(), out);
 }
-} // namespace
+}  // namespace
 
-Runtime::Runtime() : _active(std::make_unique<Scene>("Untitled", -1)), _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+Runtime::Runtime()
+    : _active(std::make_unique<Scene>("Untitled", -1)), _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     current = this;
     Time::Reset();
     Log::SetMainThread();
@@ -124,8 +125,8 @@ void Runtime::RunRoutines() {
         if (!s.finished) return;
         anyFinished = true;
         s.Destroy();
-        if (auto w = s.waiter.lock(); w && !w->finished && w->coroutine && w->wait.kind == Wait::Kind::Routine &&
-                                       w->wait.routine.get() == &s) {
+        if (auto w = s.waiter.lock();
+            w && !w->finished && w->coroutine && w->wait.kind == Wait::Kind::Routine && w->wait.routine.get() == &s) {
             w->wait = Wait{};
             resume(*w);
         }
@@ -147,8 +148,7 @@ void Runtime::RunRoutines() {
         }
         if (over) resume(s);
     }
-    if (anyFinished)
-        std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
+    if (anyFinished) std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
 }
 
 void Runtime::RunTimers() {
@@ -161,7 +161,8 @@ void Runtime::RunTimers() {
             it = _timers.erase(it);
         } else ++it;
     }
-    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    std::sort(due.begin(), due.end(),
+              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (Timer& t : due) {
         if (!t.method.empty()) {
             if (Behaviour* b = t.behaviour.Get()) {
@@ -223,8 +224,8 @@ Result<void> Runtime::LoadScene(const std::string& name) {
 Result<void> Runtime::LoadScene(int buildIndex) {
     const auto& list = buildList();
     if (buildIndex < 0 || buildIndex >= int(list.size()))
-        return Failure{"Scene with build index " + std::to_string(buildIndex) +
-                       " couldn't be loaded: the build list has " + std::to_string(list.size()) + " scenes"};
+        return Failure{"Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: the build list has " +
+                       std::to_string(list.size()) + " scenes"};
     return LoadScene(list[size_t(buildIndex)]);
 }
 
@@ -308,7 +309,7 @@ void Runtime::Unregister(Component& c) {
 }
 
 const std::vector<const Runtime::TypeBucket*>& Runtime::MatchingBuckets(const std::type_info& type,
-                                                                         bool (*isA)(Component*)) const {
+                                                                        bool (*isA)(Component*)) const {
     TypeQuery& q = _queries[std::type_index(type)];
     q.verdicts.resize(_buckets.size(), 0);
     for (size_t i = 0; i < _buckets.size(); ++i) {
@@ -530,4 +531,4 @@ void Runtime::AddSystem(FrameSystem& system) {
 
 void Runtime::RemoveSystem(FrameSystem& system) { std::erase(_systems, &system); }
 
-} // namespace engine
+}  // namespace engine

@@ -159,7 +159,9 @@ private:
         std::vector<const TypeBucket*> matches;
     };
     template <class T>
-    static bool IsA(Component* c) { return dynamic_cast<T*>(c) != nullptr; }
+    static bool IsA(Component* c) {
+        return dynamic_cast<T*>(c) != nullptr;
+    }
     static bool Usable(const Component& c, bool includeInactive) {
         return !c._destroyed && (includeInactive || c.entity().activeInHierarchy());
     }
@@ -180,7 +182,7 @@ private:
         long long seq;
         Ref<Behaviour> behaviour;  // for Invoke
         std::string method;
-        Ref<Object> target;        // for delayed Destroy
+        Ref<Object> target;  // for delayed Destroy
     };
 
     std::unique_ptr<Scene> _active;
@@ -198,7 +200,7 @@ private:
     std::unordered_map<std::type_index, TypeBucket*> _bucketOf;
     mutable std::unordered_map<std::type_index, TypeQuery> _queries;
     uint64_t _nextSequence = 0;
-    std::vector<Behaviour*> _behaviours;      // creation order
+    std::vector<Behaviour*> _behaviours;  // creation order
     std::vector<Behaviour*> _pendingStart;
     std::vector<std::shared_ptr<RoutineState>> _routines;
     std::vector<Timer> _timers;
@@ -236,6 +238,8 @@ T* FindObjectOfType(bool includeInactive = false) {
     return runtime ? runtime->FindObjectOfType<T>(includeInactive) : nullptr;
 }
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) { return Runtime::Current().FindObjectsOfType<T>(includeInactive); }
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Runtime::Current().FindObjectsOfType<T>(includeInactive);
+}
 
-} // namespace engine
+}  // namespace engine

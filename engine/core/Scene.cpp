@@ -36,4 +36,4 @@ std::unique_ptr<Entity> Scene::Remove(Entity& entity) {
     return out;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -28,4 +28,4 @@ private:
     std::vector<std::unique_ptr<Entity>> _entities;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -35,7 +35,7 @@ void ReadTransform(const nlohmann::json& data, Entity& e, const std::string& fil
     e.transform().SetLocalScale(s);
 }
 
-} // namespace
+}  // namespace
 
 struct SceneBuilder::Pending {
     Component* component;
@@ -45,8 +45,7 @@ struct SceneBuilder::Pending {
 };
 
 Entity& SceneBuilder::BuildEntity(const nlohmann::json& data, Scene& scene, Transform* parent, Entity* context,
-                                  bool selfIsContext, const std::string& file, std::vector<Pending>& pending,
-                                  int depth) {
+                                  bool selfIsContext, const std::string& file, std::vector<Pending>& pending, int depth) {
     if (depth > 32) throw BuildError(file + ": templates nest too deeply (a template includes itself?)");
     if (!data.is_object()) throw BuildError(file + ": an entity must be a JSON object, found " + data.dump());
 
@@ -59,8 +58,7 @@ Entity& SceneBuilder::BuildEntity(const nlohmann::json& data, Scene& scene, Tran
         if (!found) throw BuildError(file + ": " + found.error());
         const nlohmann::json* templ = found.value();
         // The template's own references are relative to its root; this entry's overrides are not.
-        e = &BuildEntity(*templ, scene, parent, nullptr, true, Assets::TemplatePath(t.get<std::string>()), pending,
-                         depth + 1);
+        e = &BuildEntity(*templ, scene, parent, nullptr, true, Assets::TemplatePath(t.get<std::string>()), pending, depth + 1);
     } else {
         e = &scene.Add(std::make_unique<Entity>("Entity"));
         if (parent) {
@@ -108,8 +106,7 @@ Entity& SceneBuilder::BuildEntity(const nlohmann::json& data, Scene& scene, Tran
                 target = e->_components.back().get();
             }
             if (auto en = c.find("enabled"); en != c.end()) {
-                if (!en->is_boolean())
-                    throw BuildError(Where(file, e) + ": " + typeName + ": \"enabled\" must be true or false");
+                if (!en->is_boolean()) throw BuildError(Where(file, e) + ": " + typeName + ": \"enabled\" must be true or false");
                 target->_enabled = en->get<bool>();
             }
             pending.push_back({target, &c, context, file});
@@ -132,8 +129,7 @@ void SceneBuilder::FillFields(std::vector<Pending>& pending, Scene& scene) {
             else if (value.is_object() && value.contains("entity") && value["entity"].is_string()) {
                 path = value["entity"].get<std::string>();
                 if (value.contains("index") && value["index"].is_number_integer()) index = value["index"].get<int>();
-            } else
-                return nullptr;
+            } else return nullptr;
             Entity* target = nullptr;
             if (context) {
                 if (path.empty() || path == ".") target = context;
@@ -152,8 +148,8 @@ void SceneBuilder::FillFields(std::vector<Pending>& pending, Scene& scene) {
         }
         for (const std::string& unknown : reader.UnvisitedMembers())
             if (unknown != "type" && unknown != "enabled")
-                Log::Warning(Where(p.file, &p.component->entity()) + ": " + p.component->TypeName() +
-                             " has no field '" + unknown + "'");
+                Log::Warning(Where(p.file, &p.component->entity()) + ": " + p.component->TypeName() + " has no field '" +
+                             unknown + "'");
     }
     // Once every reference is set, so a name is checked against the component it points at.
     for (Pending& p : pending)
@@ -170,8 +166,8 @@ Result<std::unique_ptr<Scene>> SceneBuilder::BuildScene(const std::string& name,
     return BuildScene(*data, name, buildIndex, file);
 }
 
-Result<std::unique_ptr<Scene>> SceneBuilder::BuildScene(const nlohmann::json& data, const std::string& name,
-                                                        int buildIndex, const std::string& file) {
+Result<std::unique_ptr<Scene>> SceneBuilder::BuildScene(const nlohmann::json& data, const std::string& name, int buildIndex,
+                                                        const std::string& file) {
     auto scene = std::make_unique<Scene>(name, buildIndex);
     try {
         auto entities = data.find("entities");
@@ -204,4 +200,4 @@ Result<Entity*> SceneBuilder::BuildTemplate(const std::string& name, Scene& scen
     return root;
 }
 
-} // namespace engine
+}  // namespace engine

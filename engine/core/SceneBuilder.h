@@ -25,11 +25,11 @@ public:
 
 private:
     struct Pending;
-    Entity& BuildEntity(const nlohmann::json& data, Scene& scene, Transform* parent, Entity* context,
-                        bool selfIsContext, const std::string& file, std::vector<Pending>& pending, int depth);
+    Entity& BuildEntity(const nlohmann::json& data, Scene& scene, Transform* parent, Entity* context, bool selfIsContext,
+                        const std::string& file, std::vector<Pending>& pending, int depth);
     void FillFields(std::vector<Pending>& pending, Scene& scene);
 
     Runtime& _runtime;
 };
 
-} // namespace engine
+}  // namespace engine

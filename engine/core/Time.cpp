@@ -19,4 +19,4 @@ void Time::Reset() {
     _frameCount = 0;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -26,4 +26,4 @@ private:
     static inline long long _frameCount = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -6,17 +6,11 @@
 
 namespace engine {
 
-glm::vec3 Transform::position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
+glm::vec3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
-void Transform::SetPosition(const glm::vec3& p) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-}
+void Transform::SetPosition(const glm::vec3& p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
 
-glm::quat Transform::rotation() const {
-    return _parent ? _parent->rotation() * _localRotation : _localRotation;
-}
+glm::quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
 
 void Transform::SetRotation(const glm::quat& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
@@ -27,13 +21,11 @@ void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Mathf::Euler(d)
 glm::vec3 Transform::localEulerAngles() const { return Mathf::EulerAngles(_localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { _localRotation = Mathf::Euler(d); }
 
-glm::vec3 Transform::lossyScale() const {
-    return _parent ? _parent->lossyScale() * _localScale : _localScale;
-}
+glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
 
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1), _localScale);
+    glm::mat4 local =
+        glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1), _localScale);
     return _parent ? _parent->localToWorld() * local : local;
 }
 
@@ -114,4 +106,4 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
     else SetRotation(q * rotation());
 }
 
-} // namespace engine
+}  // namespace engine

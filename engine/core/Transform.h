@@ -74,4 +74,4 @@ private:
     std::vector<Transform*> _children;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -40,4 +40,4 @@ const std::string& TypeRegistry::NameOf(const std::type_info& type) const {
     return f->second;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -36,4 +36,4 @@ private:
     mutable std::unordered_map<std::type_index, std::string> _fallback;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -65,4 +65,4 @@ void GameHost::Shutdown() {
     _owned.clear();
 }
 
-} // namespace engine
+}  // namespace engine

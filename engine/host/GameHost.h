@@ -26,8 +26,8 @@ public:
         float fixedStep = 0;           // > 0: Frame() advances by this; 0: by the measured time
         bool physics = true;
         bool http = true;
-        bool quitOnShutdown = true;    // Shutdown lets the game hear quit in one last frame
-        bool poses = true;             // false: nothing draws, so the models' poses are not sampled
+        bool quitOnShutdown = true;  // Shutdown lets the game hear quit in one last frame
+        bool poses = true;           // false: nothing draws, so the models' poses are not sampled
     };
 
     GameHost();
@@ -86,4 +86,4 @@ private:
     bool _shutDown = false;
 };
 
-} // namespace engine
+}  // namespace engine

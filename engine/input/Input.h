@@ -37,4 +37,4 @@ private:
     static inline PointerState _now{}, _before{};
 };
 
-} // namespace engine
+}  // namespace engine

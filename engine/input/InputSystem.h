@@ -19,4 +19,4 @@ private:
     InputSource* _source;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -27,4 +27,4 @@ private:
     PointerState _last;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -105,4 +105,4 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     _clips.clear();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -42,4 +42,4 @@ private:
     std::vector<std::weak_ptr<AudioClip>> _clips;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 struct HttpRequest::State {
     std::string url;
     CURL* easy = nullptr;
-    bool local = false;   // a file read at the next pump, not a transfer
+    bool local = false;  // a file read at the next pump, not a transfer
     bool done = false;
     bool disposed = false;
     bool tooLarge = false;
@@ -94,8 +94,7 @@ std::string LocalPath(const std::string& url) {
     std::string path;
     for (size_t i = 0; i < rest.size(); ++i) {
         int hi, lo;
-        if (rest[i] == '%' && i + 2 < rest.size() && (hi = HexValue(rest[i + 1])) >= 0 &&
-            (lo = HexValue(rest[i + 2])) >= 0) {
+        if (rest[i] == '%' && i + 2 < rest.size() && (hi = HexValue(rest[i + 1])) >= 0 && (lo = HexValue(rest[i + 2])) >= 0) {
             path += char(hi * 16 + lo);
             i += 2;
         } else {
@@ -114,7 +113,7 @@ void ReadLocal(HttpRequest::State& s) {
     s.done = true;
 }
 
-} // namespace
+}  // namespace
 
 void HttpRequest::State::Detach() {
     if (!easy) return;
@@ -265,4 +264,4 @@ HttpRequest::operator Wait() const {
     return WaitUntil([s] { return !s || s->done; });
 }
 
-} // namespace engine
+}  // namespace engine

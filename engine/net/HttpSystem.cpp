@@ -5,4 +5,4 @@ namespace engine {
 
 void HttpSystem::BeforeFrame() { HttpRequest::Pump(); }
 
-} // namespace engine
+}  // namespace engine

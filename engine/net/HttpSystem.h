@@ -11,4 +11,4 @@ public:
     void BeforeFrame() override;
 };
 
-} // namespace engine
+}  // namespace engine

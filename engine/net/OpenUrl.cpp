@@ -15,7 +15,7 @@ std::string& Opener() {
     static std::string program = "xdg-open";
     return program;
 }
-} // namespace
+}  // namespace
 
 void SetUrlOpener(const std::string& program) { Opener() = program; }
 
@@ -43,4 +43,4 @@ bool OpenUrl(const std::string& url) {
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

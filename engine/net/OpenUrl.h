@@ -10,4 +10,4 @@ bool OpenUrl(const std::string& url);
 // The program used, "xdg-open" unless changed (tests use a recorder).
 void SetUrlOpener(const std::string& program);
 
-} // namespace engine
+}  // namespace engine

@@ -14,4 +14,4 @@ std::string UrlForLog(std::string_view url) {
     return std::string(url.substr(0, host)) + std::string(url.substr(host + at + 1));
 }
 
-} // namespace engine
+}  // namespace engine

@@ -9,4 +9,4 @@ namespace engine {
 // stay, so a line still says which resource it was about.
 std::string UrlForLog(std::string_view url);
 
-} // namespace engine
+}  // namespace engine

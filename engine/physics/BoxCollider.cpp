@@ -18,4 +18,4 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const glm::vec3& scal
     return shape;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -13,4 +13,4 @@ public:
     glm::vec4 ShapeKey() const override { return {size, 0}; }
 };
 
-} // namespace engine
+}  // namespace engine

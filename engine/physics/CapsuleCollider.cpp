@@ -24,4 +24,4 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const glm::vec3& 
     return std::make_unique<btCapsuleShape>(r, straight);
 }
 
-} // namespace engine
+}  // namespace engine

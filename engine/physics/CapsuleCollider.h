@@ -16,4 +16,4 @@ public:
     glm::vec4 ShapeKey() const override { return {radius, height, float(direction), 0}; }
 };
 
-} // namespace engine
+}  // namespace engine

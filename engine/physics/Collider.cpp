@@ -29,4 +29,4 @@ RigidBody* Collider::attachedRigidBody() const {
     return b && b->isActiveAndEnabled() ? b : nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -41,4 +41,4 @@ private:
     PhysicsWorld* _world = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -5,4 +5,4 @@ namespace engine {
 
 Entity& Collision::entity() const { return collider->entity(); }
 
-} // namespace engine
+}  // namespace engine

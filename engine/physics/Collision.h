@@ -18,4 +18,4 @@ struct Collision {
     Entity& entity() const;  // the other entity
 };
 
-} // namespace engine
+}  // namespace engine

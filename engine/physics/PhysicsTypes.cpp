@@ -15,4 +15,4 @@ void RegisterPhysicsTypes() {
     r.Add<CapsuleCollider>();
 }
 
-} // namespace engine
+}  // namespace engine

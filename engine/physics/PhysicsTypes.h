@@ -5,4 +5,4 @@ namespace engine {
 // Makes RigidBody, BoxCollider, SphereCollider and CapsuleCollider known to scene data.
 void RegisterPhysicsTypes();
 
-} // namespace engine
+}  // namespace engine

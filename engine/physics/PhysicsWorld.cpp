@@ -52,7 +52,7 @@ btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b)
 
 enum OwnerKind { ColliderOwner = 1, BodyOwner = 2 };
 
-} // namespace
+}  // namespace
 
 struct BodyState;
 
@@ -64,8 +64,8 @@ struct ColliderState {
     bool trigger = false;
     std::unique_ptr<btCollisionObject> object;  // when it stands alone: static or a trigger
     int group = 0;
-    btTransform placed;                         // pose last given to `object`
-    BodyState* body = nullptr;                  // when it is part of a body's shape
+    btTransform placed;         // pose last given to `object`
+    BodyState* body = nullptr;  // when it is part of a body's shape
 };
 
 struct BodyState {
@@ -94,9 +94,7 @@ struct PairKey {
     bool operator==(const PairKey&) const = default;
 };
 struct PairHash {
-    size_t operator()(const PairKey& k) const {
-        return std::hash<const void*>()(k.a) * 31 + std::hash<const void*>()(k.b);
-    }
+    size_t operator()(const PairKey& k) const { return std::hash<const void*>()(k.a) * 31 + std::hash<const void*>()(k.b); }
 };
 PairKey MakeKey(const Collider* a, const Collider* b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
 
@@ -134,7 +132,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         return 1;
     }
 };
-} // namespace
+}  // namespace
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
@@ -613,4 +611,4 @@ void PhysicsWorld::FixedStep(float dt) {
     w.DeliverEvents();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -28,4 +28,4 @@ void RigidBody::OnDisable() {
     if (_world) _world->Remove(*this);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -17,8 +17,8 @@ enum class ForceMode {
 // `velocity`, and moves off with it when it is released.
 class RigidBody : public Component {
 public:
-    float mass = 1;           // kilograms
-    float drag = 0;           // speed decays as e^(-drag t)
+    float mass = 1;  // kilograms
+    float drag = 0;  // speed decays as e^(-drag t)
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
@@ -40,4 +40,4 @@ private:
     glm::vec3 _impulse{0};
 };
 
-} // namespace engine
+}  // namespace engine

@@ -16,4 +16,4 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const glm::vec3& s
     return std::make_unique<btSphereShape>(std::max(r, 1e-4f));
 }
 
-} // namespace engine
+}  // namespace engine

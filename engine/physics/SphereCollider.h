@@ -13,4 +13,4 @@ public:
     glm::vec4 ShapeKey() const override { return {radius, 0, 0, 0}; }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -44,7 +44,7 @@ std::string ReadFirstLine(const std::string& path) {
     return line;
 }
 
-} // namespace
+}  // namespace
 
 void Application::Init(const std::string& dataDir) {
     std::string dir = dataDir.empty() ? DefaultDataDir() : dataDir;
@@ -123,10 +123,9 @@ std::string SystemInfo::operatingSystem() {
 
 std::string SystemInfo::systemLanguage() {
     static const std::pair<const char*, const char*> names[] = {
-        {"en", "English"}, {"fr", "French"},   {"de", "German"},  {"es", "Spanish"}, {"it", "Italian"},
-        {"pt", "Portuguese"}, {"ru", "Russian"}, {"ja", "Japanese"}, {"ko", "Korean"}, {"zh", "Chinese"},
-        {"vi", "Vietnamese"}, {"nl", "Dutch"},  {"pl", "Polish"},  {"tr", "Turkish"}, {"th", "Thai"},
-        {"id", "Indonesian"}, {"ar", "Arabic"}, {"sv", "Swedish"},
+        {"en", "English"}, {"fr", "French"},   {"de", "German"}, {"es", "Spanish"},    {"it", "Italian"},    {"pt", "Portuguese"},
+        {"ru", "Russian"}, {"ja", "Japanese"}, {"ko", "Korean"}, {"zh", "Chinese"},    {"vi", "Vietnamese"}, {"nl", "Dutch"},
+        {"pl", "Polish"},  {"tr", "Turkish"},  {"th", "Thai"},   {"id", "Indonesian"}, {"ar", "Arabic"},     {"sv", "Swedish"},
     };
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
@@ -149,4 +148,4 @@ void QualitySettings::SetQualityLevel(int level) {
     _level = level < 0 ? 0 : (level > last ? last : level);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -76,4 +76,4 @@ private:
     static inline int _width = referenceWidth, _height = referenceHeight;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -68,4 +68,4 @@ int AnimationController::TriggerCount(const std::string& name) const {
     return n;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -47,9 +47,9 @@ public:
     void SetBool(const std::string& name, bool value);
     void SetInteger(const std::string& name, int value);
     void SetFloat(const std::string& name, float value);
-    bool GetBool(const std::string& name) const;      // false when never set
-    int GetInteger(const std::string& name) const;    // 0 when never set
-    float GetFloat(const std::string& name) const;    // 0 when never set
+    bool GetBool(const std::string& name) const;    // false when never set
+    int GetInteger(const std::string& name) const;  // 0 when never set
+    float GetFloat(const std::string& name) const;  // 0 when never set
 
     // Counts the changes to triggers and parameters: while it stands still, the transitions
     // that the state machine may take cannot have changed either.
@@ -71,4 +71,4 @@ private:
     uint64_t _changes = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-extern "C" int stb_vorbis_decode_memory(const unsigned char* mem, int len, int* channels, int* sample_rate,
-                                        short** output);
+extern "C" int stb_vorbis_decode_memory(const unsigned char* mem, int len, int* channels, int* sample_rate, short** output);
 
 namespace engine {
 
@@ -17,8 +16,7 @@ uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // RIFF/WAVE with a "fmt " and a "data" chunk; every length is checked against the buffer.
 std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& b) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
-        return nullptr;
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return nullptr;
     int format = 0, channels = 0, rate = 0, bits = 0;
     const uint8_t* data = nullptr;
     size_t dataSize = 0;
@@ -94,11 +92,11 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::vector<uint8_t>& b) {
     return clip;
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::vector<uint8_t>& bytes) {
     if (auto c = DecodeWav(bytes)) return c;
     return DecodeOgg(bytes);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -18,10 +18,13 @@ public:
 
     float length() const { return frequency > 0 ? float(double(samples) / frequency) : 0.0f; }
     bool loaded() const { return !data.empty(); }
-    void UnloadAudioData() { data = {}; data.shrink_to_fit(); }
+    void UnloadAudioData() {
+        data = {};
+        data.shrink_to_fit();
+    }
 
     // WAV (PCM 8/16/24/32 bit, float 32 bit) or Ogg Vorbis; nullptr for anything else.
     static std::shared_ptr<AudioClip> Decode(const std::vector<uint8_t>& bytes);
 };
 
-} // namespace engine
+}  // namespace engine

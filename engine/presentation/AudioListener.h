@@ -12,4 +12,4 @@ private:
     static inline float _volume = 1;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -24,7 +24,7 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& name) {
     }
     return nullptr;
 }
-} // namespace
+}  // namespace
 
 void AudioSource::Fields(FieldVisitor& f) {
     f.Type("AudioSource");
@@ -65,4 +65,4 @@ bool AudioSource::isPlaying() const {
     return Time::realtimeSinceStartup() - _startedAt < length / rate;
 }
 
-} // namespace engine
+}  // namespace engine

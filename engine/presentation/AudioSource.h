@@ -19,7 +19,7 @@ public:
     float pitch = 1;
     bool loop = false;
     bool playOnAwake = false;
-    float duration = 0;               // stand-in length for a source without a known clip
+    float duration = 0;  // stand-in length for a source without a known clip
 
     void Fields(FieldVisitor& f) override;
     void Awake() override;
@@ -39,4 +39,4 @@ private:
     float _lastPitch = 1;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -71,4 +71,4 @@ glm::mat4 Camera::ProjectionMatrix() const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
-} // namespace engine
+}  // namespace engine

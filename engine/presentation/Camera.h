@@ -39,4 +39,4 @@ public:
     glm::mat4 ProjectionMatrix() const;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -14,7 +14,7 @@ std::map<std::string, std::shared_ptr<Material>>& Loaded() {
     static std::map<std::string, std::shared_ptr<Material>> loaded;
     return loaded;
 }
-} // namespace
+}  // namespace
 
 void Material::Fields(FieldVisitor& f) {
     f("color", color);
@@ -85,4 +85,4 @@ void FieldIO<std::shared_ptr<Material>>::Visit(FieldVisitor& f, const char* name
     if (!v) throw FieldError(name ? name : "[]", error);
 }
 
-} // namespace engine
+}  // namespace engine

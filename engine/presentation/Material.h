@@ -33,4 +33,4 @@ struct FieldIO<std::shared_ptr<Material>> {
     static void Visit(FieldVisitor& f, const char* name, std::shared_ptr<Material>& v);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -18,4 +18,4 @@ void ParticleSystem::Play() {
     ++_playCount;
 }
 
-} // namespace engine
+}  // namespace engine

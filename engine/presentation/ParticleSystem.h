@@ -23,4 +23,4 @@ private:
     int _playCount = 0;
 };
 
-} // namespace engine
+}  // namespace engine

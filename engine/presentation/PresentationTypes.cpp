@@ -17,4 +17,4 @@ void RegisterPresentationTypes() {
     r.Add<Camera>();
 }
 
-} // namespace engine
+}  // namespace engine

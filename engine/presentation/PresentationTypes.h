@@ -3,4 +3,4 @@
 namespace engine {
 // Registers AnimationController, AudioSource, ParticleSystem, Renderer and Camera for scene data.
 void RegisterPresentationTypes();
-} // namespace engine
+}  // namespace engine

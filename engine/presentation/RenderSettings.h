@@ -10,4 +10,4 @@ public:
     static inline Color fogColor{0.5f, 0.5f, 0.5f, 1};
 };
 
-} // namespace engine
+}  // namespace engine

@@ -13,12 +13,11 @@ std::shared_ptr<RenderTexture> RenderTexture::Named(const std::string& name) {
     return t;
 }
 
-void FieldIO<std::shared_ptr<RenderTexture>>::Visit(FieldVisitor& f, const char* name,
-                                                     std::shared_ptr<RenderTexture>& v) {
+void FieldIO<std::shared_ptr<RenderTexture>>::Visit(FieldVisitor& f, const char* name, std::shared_ptr<RenderTexture>& v) {
     std::string textureName = v ? v->name : std::string();
     f.Visit(name, textureName);
     if (!f.Reading() || (name && !f.Has(name))) return;
     v = textureName.empty() ? nullptr : RenderTexture::Named(textureName);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -28,4 +28,4 @@ struct FieldIO<std::shared_ptr<RenderTexture>> {
     static void Visit(FieldVisitor& f, const char* name, std::shared_ptr<RenderTexture>& v);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -43,4 +43,4 @@ std::shared_ptr<Material> Renderer::material() {
     return _slots[0];
 }
 
-} // namespace engine
+}  // namespace engine

@@ -33,4 +33,4 @@ private:
     std::vector<bool> _own;  // the slot holds this renderer's copy
 };
 
-} // namespace engine
+}  // namespace engine

@@ -33,4 +33,4 @@ void FieldIO<std::shared_ptr<Sprite>>::Visit(FieldVisitor& f, const char* name, 
     if (!v) throw FieldError(name ? name : "[]", "no picture textures/" + textureName + ".png");
 }
 
-} // namespace engine
+}  // namespace engine

@@ -16,8 +16,7 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};
 
     // nullptr when the texture is missing or the rect does not lie inside it.
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, glm::vec4 rect,
-                                          glm::vec2 pivot = {0.5f, 0.5f});
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, glm::vec4 rect, glm::vec2 pivot = {0.5f, 0.5f});
     // The whole texture.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture);
     // False once its texture is destroyed.
@@ -30,4 +29,4 @@ struct FieldIO<std::shared_ptr<Sprite>> {
     static void Visit(FieldVisitor& f, const char* name, std::shared_ptr<Sprite>& v);
 };
 
-} // namespace engine
+}  // namespace engine

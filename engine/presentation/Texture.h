@@ -12,4 +12,4 @@ public:
     virtual int height() const = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -64,7 +64,7 @@ bool OtherFormat(const std::vector<uint8_t>& b) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return false;
@@ -155,4 +155,4 @@ void FieldIO<std::shared_ptr<Texture2D>>::Visit(FieldVisitor& f, const char* nam
     if (!v) throw FieldError(name ? name : "[]", "no picture textures/" + textureName + ".png");
 }
 
-} // namespace engine
+}  // namespace engine

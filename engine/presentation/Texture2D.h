@@ -63,4 +63,4 @@ struct FieldIO<std::shared_ptr<Texture2D>> {
     static void Visit(FieldVisitor& f, const char* name, std::shared_ptr<Texture2D>& v);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -13,4 +13,4 @@ bool MemoryPreferenceStore::Set(const std::string& key, const Value& value) {
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -17,4 +17,4 @@ private:
     std::map<std::string, Value> _values;
 };
 
-} // namespace engine
+}  // namespace engine

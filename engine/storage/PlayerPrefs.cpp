@@ -67,4 +67,4 @@ void PlayerPrefs::Use(std::unique_ptr<PreferenceStore> store) {
     Reason().clear();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -42,4 +42,4 @@ private:
     static std::string& Reason();
 };
 
-} // namespace engine
+}  // namespace engine

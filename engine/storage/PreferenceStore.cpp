@@ -17,4 +17,4 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
     return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : defaultValue;
 }
 
-} // namespace engine
+}  // namespace engine

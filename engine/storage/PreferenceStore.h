@@ -25,4 +25,4 @@ public:
     bool HasKey(const std::string& key) const { return Get(key).has_value(); }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -26,7 +26,7 @@ std::string FileUri(const std::string& path) {
     return uri;
 }
 
-} // namespace
+}  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) {
     auto fail = [&](const std::string& why) {
@@ -43,8 +43,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) {
     sqlite3_busy_timeout(_db, kBusyTimeoutMs);
     int rc = Exec("PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=NORMAL");
-    if (rc == SQLITE_OK)
-        rc = Exec((std::string("CREATE TABLE IF NOT EXISTS prefs ") + kColumns).c_str());
+    if (rc == SQLITE_OK) rc = Exec((std::string("CREATE TABLE IF NOT EXISTS prefs ") + kColumns).c_str());
     if (rc == SQLITE_OK && sqlite3_db_readonly(_db, "main") == 1) {
         // SQLite opened the file for reading only, as it does with a file this user may not write.
         rc = SQLITE_READONLY;
@@ -307,4 +306,4 @@ void SqlitePreferenceStore::DeleteAll() {
     else Log::Error("preference store: " + _error);
 }
 
-} // namespace engine
+}  // namespace engine

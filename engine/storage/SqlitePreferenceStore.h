@@ -48,4 +48,4 @@ private:
     bool _readOnly = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -17,8 +17,7 @@ Harness::Harness(uint64_t seed, std::unique_ptr<PreferenceStore> store) {
         // Removed when the process ends, after the worker threads above the engine that may still
         // write there.
         static struct ScratchFolder {
-            std::filesystem::path path =
-                std::filesystem::temp_directory_path() / ("tennis-test-" + std::to_string(getpid()));
+            std::filesystem::path path = std::filesystem::temp_directory_path() / ("tennis-test-" + std::to_string(getpid()));
             ~ScratchFolder() {
                 std::error_code ec;
                 std::filesystem::remove_all(path, ec);
@@ -56,4 +55,4 @@ int Harness::LogCount(const std::string& text) const {
     return n;
 }
 
-} // namespace engine::testing
+}  // namespace engine::testing

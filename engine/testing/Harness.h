@@ -57,4 +57,4 @@ private:
     int _hook = 0;
 };
 
-} // namespace engine::testing
+}  // namespace engine::testing

@@ -29,7 +29,7 @@ bool SendAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 TestHttpServer::TestHttpServer() {
     _listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -59,9 +59,7 @@ void TestHttpServer::Set(const std::string& path, Reply reply) {
     _replies[path] = std::move(reply);
 }
 
-std::string TestHttpServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(_port) + path;
-}
+std::string TestHttpServer::Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
 
 int TestHttpServer::Requests(const std::string& path) const {
     std::lock_guard lock(_mutex);
@@ -134,4 +132,4 @@ void TestHttpServer::Handle(int client) {
     }
 }
 
-} // namespace engine::testing
+}  // namespace engine::testing

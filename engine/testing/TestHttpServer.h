@@ -25,7 +25,7 @@ public:
         Mode mode = Mode::Normal;
         size_t partBytes = 0;
         std::chrono::milliseconds dripDelay{0};
-        bool sendLength = true;  // Content-Length, or a body that ends with the connection
+        bool sendLength = true;     // Content-Length, or a body that ends with the connection
         std::string location = "";  // sent as the Location header when set (a redirect)
     };
 
@@ -52,4 +52,4 @@ private:
     std::thread _thread;
 };
 
-} // namespace engine::testing
+}  // namespace engine::testing

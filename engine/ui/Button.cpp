@@ -66,12 +66,12 @@ bool Button::Click() {
             }
         }
         if (!called)
-            Log::Warning("Button '" + entity().name + "': no behaviour of '" + target->name + "' has the method '" +
-                         a.method + "'");
+            Log::Warning("Button '" + entity().name + "': no behaviour of '" + target->name + "' has the method '" + a.method +
+                         "'");
     }
     auto listeners = _listeners;
     for (auto& [id, listener] : listeners) listener();
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

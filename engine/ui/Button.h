@@ -43,4 +43,4 @@ private:
     int _nextListener = 1;
 };
 
-} // namespace engine
+}  // namespace engine

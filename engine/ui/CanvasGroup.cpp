@@ -9,4 +9,4 @@ void CanvasGroup::Fields(FieldVisitor& f) {
     f("interactable", interactable);
 }
 
-} // namespace engine
+}  // namespace engine

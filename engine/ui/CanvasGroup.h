@@ -12,4 +12,4 @@ public:
     void Fields(FieldVisitor& f) override;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -53,4 +53,4 @@ PointerState CanvasInput::Poll() {
     return hidden;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -30,4 +30,4 @@ private:
     Ref<Button> _pressed;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -18,4 +18,4 @@ float Graphic::GroupAlpha() const {
     return alpha;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -19,4 +19,4 @@ public:
     float GroupAlpha() const;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -35,22 +35,17 @@ void Gui::Label(const std::string& text) {
     if (_backend) _backend->Label(std::nullopt, text, State());
 }
 
-bool Gui::Button(Rect rect, const std::string& text) {
-    return _backend && _backend->Button(rect, text, State()) && enabled;
-}
+bool Gui::Button(Rect rect, const std::string& text) { return _backend && _backend->Button(rect, text, State()) && enabled; }
 
-bool Gui::Button(const std::string& text) {
-    return _backend && _backend->Button(std::nullopt, text, State()) && enabled;
-}
+bool Gui::Button(const std::string& text) { return _backend && _backend->Button(std::nullopt, text, State()) && enabled; }
 
 namespace {
-std::string Edit(GuiBackend* backend, std::optional<Rect> rect, const std::string& text, bool multiline,
-                 const GuiState& state) {
+std::string Edit(GuiBackend* backend, std::optional<Rect> rect, const std::string& text, bool multiline, const GuiState& state) {
     if (!backend) return text;
     std::string edited = backend->TextEdit(rect, text, multiline, state);
     return state.enabled ? edited : text;
 }
-} // namespace
+}  // namespace
 
 std::string Gui::TextArea(const std::string& text) { return Edit(_backend, std::nullopt, text, true, State()); }
 std::string Gui::TextArea(Rect rect, const std::string& text) { return Edit(_backend, rect, text, true, State()); }
@@ -93,4 +88,4 @@ void Gui::Space(float pixels) {
     if (_backend) _backend->Space(pixels);
 }
 
-} // namespace engine
+}  // namespace engine

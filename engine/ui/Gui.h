@@ -51,4 +51,4 @@ private:
     static inline GuiBackend* _backend = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

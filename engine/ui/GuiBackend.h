@@ -42,8 +42,7 @@ public:
     // True when the button was pressed in this frame.
     virtual bool Button(std::optional<Rect> rect, const std::string& text, const GuiState& state) = 0;
     // Returns the text after this frame's editing.
-    virtual std::string TextEdit(std::optional<Rect> rect, const std::string& text, bool multiline,
-                                 const GuiState& state) = 0;
+    virtual std::string TextEdit(std::optional<Rect> rect, const std::string& text, bool multiline, const GuiState& state) = 0;
     // Returns the scroll offset after this frame's scrolling.
     virtual glm::vec2 BeginScrollView(std::optional<Rect> rect, glm::vec2 offset, const GuiState& state) = 0;
     virtual void EndScrollView() = 0;
@@ -53,4 +52,4 @@ public:
     virtual void Space(float pixels) = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -17,4 +17,4 @@ void GuiSystem::Draw() {
     Gui::SetBackend(nullptr);
 }
 
-} // namespace engine
+}  // namespace engine

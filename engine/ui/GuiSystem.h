@@ -17,4 +17,4 @@ private:
     GuiBackend& _backend;
 };
 
-} // namespace engine
+}  // namespace engine

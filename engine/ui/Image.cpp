@@ -19,4 +19,4 @@ void Image::SetFillAmount(float amount) {
     _fillAmount = amount < 0 ? 0 : (amount > 1 ? 1 : amount);
 }
 
-} // namespace engine
+}  // namespace engine

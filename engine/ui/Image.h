@@ -21,4 +21,4 @@ private:
     float _fillAmount = 1;
 };
 
-} // namespace engine
+}  // namespace engine

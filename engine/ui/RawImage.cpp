@@ -26,4 +26,4 @@ void RawImage::Fields(FieldVisitor& f) {
     }
 }
 
-} // namespace engine
+}  // namespace engine

@@ -14,4 +14,4 @@ public:
     void Fields(FieldVisitor& f) override;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -123,8 +123,6 @@ void RecordingGuiBackend::EndGroup() {
 
 void RecordingGuiBackend::FlexibleSpace() { Add(GuiCall::Kind::FlexibleSpace); }
 
-void RecordingGuiBackend::Space(float pixels) {
-    Add(GuiCall::Kind::Space, {}, Rect{0, 0, pixels, pixels});
-}
+void RecordingGuiBackend::Space(float pixels) { Add(GuiCall::Kind::Space, {}, Rect{0, 0, pixels, pixels}); }
 
-} // namespace engine
+}  // namespace engine

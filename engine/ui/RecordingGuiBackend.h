@@ -8,15 +8,32 @@ namespace engine {
 
 // One element of a recorded frame.
 struct GuiCall {
-    enum class Kind { Window, EndWindow, DragWindow, Box, BeginArea, EndArea, Label, Button, TextField,
-                      TextArea, BeginScrollView, EndScrollView, BeginHorizontal, EndHorizontal,
-                      BeginVertical, EndVertical, FlexibleSpace, Space };
+    enum class Kind {
+        Window,
+        EndWindow,
+        DragWindow,
+        Box,
+        BeginArea,
+        EndArea,
+        Label,
+        Button,
+        TextField,
+        TextArea,
+        BeginScrollView,
+        EndScrollView,
+        BeginHorizontal,
+        EndHorizontal,
+        BeginVertical,
+        EndVertical,
+        FlexibleSpace,
+        Space
+    };
     Kind kind;
-    std::string text;           // title, caption or edited text
+    std::string text;  // title, caption or edited text
     std::optional<Rect> rect;
     GuiState state;
-    int windowId = -1;          // the window it was drawn in; -1 outside windows
-    glm::vec2 offset{0};        // scroll offset for scroll views
+    int windowId = -1;    // the window it was drawn in; -1 outside windows
+    glm::vec2 offset{0};  // scroll offset for scroll views
 };
 
 // Records the elements of the last drawn frame, and plays a user for tests: presses a button by
@@ -54,8 +71,7 @@ public:
     void EndArea() override;
     void Label(std::optional<Rect> rect, const std::string& text, const GuiState& state) override;
     bool Button(std::optional<Rect> rect, const std::string& text, const GuiState& state) override;
-    std::string TextEdit(std::optional<Rect> rect, const std::string& text, bool multiline,
-                         const GuiState& state) override;
+    std::string TextEdit(std::optional<Rect> rect, const std::string& text, bool multiline, const GuiState& state) override;
     glm::vec2 BeginScrollView(std::optional<Rect> rect, glm::vec2 offset, const GuiState& state) override;
     void EndScrollView() override;
     void BeginGroup(bool horizontal) override;
@@ -80,4 +96,4 @@ private:
     int _missed = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -13,4 +13,4 @@ void Text::Fields(FieldVisitor& f) {
     f("shadowOffset", shadowOffset);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -17,4 +17,4 @@ public:
     void Fields(FieldVisitor& f) override;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -17,4 +17,4 @@ void RegisterUiTypes() {
     r.Add<Button>();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -3,4 +3,4 @@
 namespace engine {
 // Registers Text, Image, RawImage, CanvasGroup and Button for scene data.
 void RegisterUiTypes();
-} // namespace engine
+}  // namespace engine

@@ -52,4 +52,4 @@ private:
     AppContext _ctx;
 };
 
-} // namespace fuzz
+}  // namespace fuzz

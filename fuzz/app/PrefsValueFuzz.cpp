@@ -26,7 +26,7 @@ std::string DataDir() { return fuzz::ScratchDir() + "/data"; }
 // make again. It also empties the store after a value was stored, so every input starts
 // from none.
 engine::SqlitePreferenceStore* held = nullptr;
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetEchoToStderr(false);

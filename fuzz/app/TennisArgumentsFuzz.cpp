@@ -17,7 +17,7 @@ AppContext* ctx = nullptr;
 struct Parsed {
     const CLI::App* command;
 };
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetEchoToStderr(false);

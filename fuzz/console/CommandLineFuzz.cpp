@@ -14,7 +14,7 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetEchoToStderr(false);

@@ -8,8 +8,8 @@
 #include "content/CryptoHelper.h"
 #include "engine/core/Log.h"
 
-using Kestrova::Content::CryptoHelper;
 using fuzz::Check;
+using Kestrova::Content::CryptoHelper;
 
 namespace {
 CryptoHelper::DerivedKey key;
@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         auto plain = CryptoHelper::AES_Decrypt(bytes, key);
         Check(CryptoHelper::AES_Encrypt(plain, key) == bytes);
-    } catch (const Kestrova::Content::ContentCryptoError&) {
-    }
+    } catch (const Kestrova::Content::ContentCryptoError&) {}
     Check(CryptoHelper::AES_Decrypt(CryptoHelper::AES_Encrypt(bytes, key), key) == bytes);
     return 0;
 }

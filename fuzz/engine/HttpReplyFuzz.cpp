@@ -61,8 +61,7 @@ private:
                 sent += size_t(n);
             }
             ::shutdown(c, SHUT_WR);
-            while (::recv(c, buf, sizeof buf, 0) > 0) {
-            }
+            while (::recv(c, buf, sizeof buf, 0) > 0) {}
             ::close(c);
         }
     }
@@ -73,7 +72,7 @@ private:
 
 RawServer* server = nullptr;
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetEchoToStderr(false);

@@ -119,7 +119,7 @@ bool Same(const std::map<std::string, Value>& a, const std::vector<std::pair<std
     return true;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetEchoToStderr(false);

@@ -37,4 +37,4 @@ void CheckBuildsTheSameTwice(Build build) {
     Check(firstPaths == secondPaths);
 }
 
-} // namespace fuzz
+}  // namespace fuzz

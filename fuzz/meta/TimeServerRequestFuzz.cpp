@@ -26,7 +26,7 @@ void CheckReply(const std::string& reply, std::string_view received, std::time_t
     Check(time.has_value());
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first bytes choose the moment (some seventy years either side of 2026) and the split.
@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view received = fuzz::Text(data + 6, size - 6);
 
     auto whole = TimeServer::Answer(received, utc);
-    Check(whole.has_value() == (received.size() >= TimeServer::maxHeadBytes ||
-                                received.find("\r\n\r\n") != std::string_view::npos));
+    Check(whole.has_value() ==
+          (received.size() >= TimeServer::maxHeadBytes || received.find("\r\n\r\n") != std::string_view::npos));
     if (whole) CheckReply(*whole, received, utc);
     // The server asks again after every piece and answers at the first reply it gets.
     auto first = TimeServer::Answer(received.substr(0, split), utc);

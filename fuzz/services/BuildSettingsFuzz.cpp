@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "services/bootstrap/InitialSettingData.h"
 
-using Kestrova::Utils::InitialSettingData;
 using fuzz::Check;
+using Kestrova::Utils::InitialSettingData;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetEchoToStderr(false);

@@ -7,9 +7,9 @@
 #include "services/utils/Encryption.h"
 #include "services/utils/FileUtilities.h"
 
+using fuzz::Check;
 using Kestrova::Utils::Encryption;
 using Kestrova::Utils::FileUtilities;
-using fuzz::Check;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetEchoToStderr(false);
@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t differ = 0;
         for (size_t i = 0; i < text.size(); ++i) differ += canonical[i] != text[i];
         const size_t padding = text.size() - std::min(text.size(), text.find_last_not_of('=') + 1);
-        Check(differ == 0 || (differ == 1 && padding > 0 && canonical[text.size() - 1 - padding] != text[text.size() - 1 - padding]));
+        Check(differ == 0 ||
+              (differ == 1 && padding > 0 && canonical[text.size() - 1 - padding] != text[text.size() - 1 - padding]));
         Check(Encryption::FromBase64(canonical) == bytes);
     }
 

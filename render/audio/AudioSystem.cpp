@@ -15,7 +15,7 @@ namespace {
 // Enough for every stroke, point sound and the music at once; a sound beyond it waits for a
 // voice to finish rather than cutting one off.
 constexpr size_t kMaxVoices = 32;
-} // namespace
+}  // namespace
 
 AudioSystem::AudioSystem(std::string deviceName) {
     _device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
@@ -168,4 +168,4 @@ bool AudioSystem::IsSounding(const engine::AudioSource& source) const {
     return false;
 }
 
-} // namespace render
+}  // namespace render

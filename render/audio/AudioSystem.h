@@ -11,7 +11,7 @@ typedef struct ALCcontext_struct ALCcontext;
 namespace engine {
 class AudioClip;
 class AudioSource;
-} // namespace engine
+}  // namespace engine
 
 namespace render {
 
@@ -58,4 +58,4 @@ private:
     std::vector<Buffer> _buffers;
 };
 
-} // namespace render
+}  // namespace render

@@ -29,7 +29,7 @@ void Count(F bump) {
     if (UserPropertiesTracker* tracker = UserPropertiesTracker::Instance()) (tracker->*bump)();
 }
 
-} // namespace
+}  // namespace
 
 AdHelper* AdHelper::Instance() {
     if (!instance) engine::Log::Error("Adhelper instance is null, is this an error?");
@@ -211,8 +211,7 @@ engine::Routine AdHelper::InterstitialTimeOut() {
         try {
             interstitialProviders[0]->ShowInterstitial();
             asked = true;
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     if (!asked) {
         _interstitialTimeOut = {};
@@ -386,7 +385,9 @@ void AdHelper::EventFullAds_Click() {
 void AdHelper::EventFullAds_Request() { Event("FullAds_Request"); }
 void AdHelper::EventFullAds_User_All_Show() { Event("fullads_user_all_show"); }
 void AdHelper::EventFullAds_Request_Success() { Event("FullAds_Request_Success"); }
-void AdHelper::EventFullAds_Request_Fail(const std::string& error) { Event("FullAds_Request_Failed", EventData{{"Error", error}}); }
+void AdHelper::EventFullAds_Request_Fail(const std::string& error) {
+    Event("FullAds_Request_Failed", EventData{{"Error", error}});
+}
 void AdHelper::EventFullAds_Show(ClickShowAdsType type) {
     Event("FullAds_Show", EventData{{"ClickType", ConvertTypeClick(type)}});
     Count(&UserPropertiesTracker::AddInterstitialShowCount);
@@ -430,4 +431,4 @@ void AdHelper::EventBannerAds_Click() {
     Count(&UserPropertiesTracker::AddBannerAdsClickCount);
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -126,4 +126,4 @@ private:
     engine::RoutineHandle _interstitialTimeOut;
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

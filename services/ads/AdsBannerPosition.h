@@ -9,4 +9,4 @@ enum class AdsBannerPosition : int32_t {
     BOTTOM = 2,
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

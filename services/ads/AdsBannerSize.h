@@ -27,4 +27,4 @@ inline const AdsBannerSize AdsBannerSize::LARGE{"LARGE"};
 inline const AdsBannerSize AdsBannerSize::RECTANGLE{"RECTANGLE"};
 inline const AdsBannerSize AdsBannerSize::SMART{"SMART"};
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -34,14 +34,12 @@ engine::Routine AdsIronSource::Initialize(std::string keyIronsource, UserPropert
         initialized = true;
         if (tracker)
             if (UserPropertiesTracker* t = UserPropertiesTracker::Instance()) t->SetUID(advertiserId);
-    } catch (...) {
-    }
+    } catch (...) {}
     OnInitialized.Raise();
     co_await engine::WaitForSeconds(1.0f);
     try {
         RequestInterstial(false);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 bool AdsIronSource::IsBannerActive() {
@@ -161,8 +159,7 @@ void AdsIronSource::InitBannerAds() {
 void AdsIronSource::OnApplicationPaused(bool isPaused) {
     try {
         AdMediationSdk::OnApplicationPause(isPaused);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void AdsIronSource::ShowInterstitial() {
@@ -213,8 +210,7 @@ void AdsIronSource::ShowRewardVideo() {
             AdMediationSdk::ShowRewardedVideo();
             return;
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     OnRewardedVideoAdShowNotReady.Raise();
 }
 
@@ -245,4 +241,4 @@ bool AdsIronSource::IsBannerReady() const { throw std::logic_error("AdsIronSourc
 
 bool AdsIronSource::IsRewardVideoAvailable() const { return AdMediationSdk::IsRewardedVideoAvailable(); }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -35,8 +35,7 @@ public:
     void ShowInterstitial() override;
     void ShowRewardVideo() override;
     void ShowbannerAds(const AdsBannerSize& size, AdsBannerPosition position) override;
-    void ShowBannerAdsPlacement(const AdsBannerSize& size, AdsBannerPosition position,
-                                const std::string& placementName) override;
+    void ShowBannerAdsPlacement(const AdsBannerSize& size, AdsBannerPosition position, const std::string& placementName) override;
     void HideBannerAds() override;
     void DestroyBannerAds() override;
     bool IsInterstitialReady() const override { return initialized; }
@@ -60,4 +59,4 @@ private:
     std::vector<int> _subscriptions;
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -60,4 +60,4 @@ public:
     virtual bool IsRewardVideoAvailable() const = 0;
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -10,4 +10,4 @@ enum ClickShowAdsType : int32_t {
     NoRewardCallIntertitial = 2,
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

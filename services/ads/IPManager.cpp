@@ -18,8 +18,9 @@ std::vector<IPManager::Address> IPManager::ResolveOwnHostName() {
     if (getaddrinfo(name, nullptr, &hints, &list) != 0) return out;
     for (addrinfo* a = list; a; a = a->ai_next) {
         char text[INET6_ADDRSTRLEN] = {};
-        const void* raw = a->ai_family == AF_INET ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
-                                                  : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr);
+        const void* raw = a->ai_family == AF_INET
+                              ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
+                              : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr);
         if ((a->ai_family == AF_INET || a->ai_family == AF_INET6) && inet_ntop(a->ai_family, raw, text, sizeof text))
             out.push_back({a->ai_family, text});
     }
@@ -33,4 +34,4 @@ std::string IPManager::GetLocalIPAddress() {
     throw std::runtime_error("No network adapters with an IPv4 address in the system!");
 }
 
-} // namespace Kestrova::CrossPromotion
+}  // namespace Kestrova::CrossPromotion

@@ -22,4 +22,4 @@ public:
     static std::string GetLocalIPAddress();
 };
 
-} // namespace Kestrova::CrossPromotion
+}  // namespace Kestrova::CrossPromotion

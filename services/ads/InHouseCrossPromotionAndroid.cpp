@@ -85,4 +85,4 @@ void InHouseCrossPromotionAndroid::LogEvent(const std::string& eventData) {
     }
 }
 
-} // namespace Kestrova::CrossPromotion
+}  // namespace Kestrova::CrossPromotion

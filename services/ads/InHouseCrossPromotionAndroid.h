@@ -39,4 +39,4 @@ private:
     void Call(const std::string& method, const std::vector<std::string>& args = {});
 };
 
-} // namespace Kestrova::CrossPromotion
+}  // namespace Kestrova::CrossPromotion

@@ -28,7 +28,7 @@ void Complete(InHouseCrossPromotionHelper::Completion& pending, bool result) {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-} // namespace
+}  // namespace
 
 void InHouseCrossPromotionHelper::Fields(engine::FieldVisitor& f) {
     f.Type("InHouseCrossPromotionHelper");
@@ -66,10 +66,9 @@ void InHouseCrossPromotionHelper::Initialize() {
         }
     }
     engine::Ref<InHouseCrossPromotionHelper> self(this);
-    sdk::AdvertisingId::RequestAdvertisingIdentifierAsync(
-        [self](const std::string& id, bool, const std::string&) {
-            if (self) self->OnAdvertisingId(id);
-        });
+    sdk::AdvertisingId::RequestAdvertisingIdentifierAsync([self](const std::string& id, bool, const std::string&) {
+        if (self) self->OnAdvertisingId(id);
+    });
 }
 
 const std::string& InHouseCrossPromotionHelper::GetSecretKey() const {
@@ -85,18 +84,9 @@ InHouseCrossPromotionHelper::DeviceFacts InHouseCrossPromotionHelper::DeviceFact
 std::string InHouseCrossPromotionHelper::BuildParameters(const DeviceFacts& device) const {
     using engine::Application;
     const std::string fields[] = {
-        advertisingId,
-        Application::identifier(),
-        Application::version(),
-        Field(device.productName),
-        GetSecretKey(),
-        isShowLog ? "True" : "False",
-        Field(device.deviceModel),
-        Field(device.deviceName),
-        "Desktop",
-        Field(device.operatingSystem),
-        Field(device.language),
-        IPManager::GetLocalIPAddress(),
+        advertisingId,  Application::identifier(),     Application::version(),    Field(device.productName),
+        GetSecretKey(), isShowLog ? "True" : "False",  Field(device.deviceModel), Field(device.deviceName),
+        "Desktop",      Field(device.operatingSystem), Field(device.language),    IPManager::GetLocalIPAddress(),
     };
     std::string record;
     for (const std::string& f : fields) record += f + ";";
@@ -138,10 +128,10 @@ void InHouseCrossPromotionHelper::Attach(InHouseCrossPromotionProvider& p) {
     auto interstitialDone = [this] { Complete(OnIntertitialClosedEvent, true); };
     auto rewardDone = [this] { Complete(OnRewardVideoClosedEvent, true); };
     p.OnInitIntertitialAds.Add([this] { OnIntertitialInitEvent.Raise(); });
-    for (auto* quiet : {&p.OnInterstitialRequest, &p.OnInterstitialRequestFailed, &p.OnInterstitialRequestSuccess,
-                        &p.OnInterstitialShowSuccess, &p.OnInterstitialClicked, &p.OnRewardVideoRequest,
-                        &p.OnRewardVideoShowSuccess, &p.OnRewardedVideoAdsRequestSuccess,
-                        &p.OnRewardedVideoAdRequestFailed, &p.OnRewardedVideoAdClicked})
+    for (auto* quiet :
+         {&p.OnInterstitialRequest, &p.OnInterstitialRequestFailed, &p.OnInterstitialRequestSuccess, &p.OnInterstitialShowSuccess,
+          &p.OnInterstitialClicked, &p.OnRewardVideoRequest, &p.OnRewardVideoShowSuccess, &p.OnRewardedVideoAdsRequestSuccess,
+          &p.OnRewardedVideoAdRequestFailed, &p.OnRewardedVideoAdClicked})
         quiet->Add([] {});
     p.OnInterstitialClosed.Add(interstitialDone);
     p.OnInterstitialEnd.Add(interstitialDone);
@@ -150,8 +140,7 @@ void InHouseCrossPromotionHelper::Attach(InHouseCrossPromotionProvider& p) {
     p.OnRewardedVideoAdEnded.Add(rewardDone);
 }
 
-bool InHouseCrossPromotionHelper::ShowThroughFirstProvider(Completion& pending,
-                                                           void (InHouseCrossPromotionProvider::*show)()) {
+bool InHouseCrossPromotionHelper::ShowThroughFirstProvider(Completion& pending, void (InHouseCrossPromotionProvider::*show)()) {
     if (interstitialProviders.empty()) {
         engine::Log::Warning("[CrossPromotion: ] not set up: no provider to show an ad");
         Complete(pending, false);
@@ -204,4 +193,4 @@ bool InHouseCrossPromotionHelper::IsAdsProviderInitialized(const std::string& na
     return p && p->IsInterstitialReady();
 }
 
-} // namespace Kestrova::CrossPromotion
+}  // namespace Kestrova::CrossPromotion

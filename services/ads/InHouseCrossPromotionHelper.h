@@ -18,9 +18,9 @@ class InHouseCrossPromotionHelper : public Utils::SingletonMono<InHouseCrossProm
 public:
     using Completion = std::function<void(bool)>;
 
-    bool isShowLog = true;          // scene-set
-    std::string iosSecretKey;       // scene-set
-    std::string androidSecretKey;   // scene-set
+    bool isShowLog = true;         // scene-set
+    std::string iosSecretKey;      // scene-set
+    std::string androidSecretKey;  // scene-set
     bool initialized = false;
     std::string advertisingId;
     std::vector<std::string> adsProviders{"Crosspromotion"};  // scene-set
@@ -71,4 +71,4 @@ private:
     bool ShowThroughFirstProvider(Completion& pending, void (InHouseCrossPromotionProvider::*show)());
 };
 
-} // namespace Kestrova::CrossPromotion
+}  // namespace Kestrova::CrossPromotion

@@ -40,4 +40,4 @@ public:
     virtual bool IsRewardVideoReady() const = 0;
 };
 
-} // namespace Kestrova::CrossPromotion
+}  // namespace Kestrova::CrossPromotion

@@ -26,4 +26,4 @@ public:
     static constexpr const char* bannerads_close = "bannerads_close";
 };
 
-} // namespace Kestrova::CrossPromotion
+}  // namespace Kestrova::CrossPromotion

@@ -12,4 +12,4 @@ enum RewardType : int32_t {
     Custom = 4,
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -30,7 +30,7 @@ Route RouteOf(ANALYTIC_MODULE type) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void AnalyticService::LogEvent(const std::string& customEventName, const std::optional<EventData>& eventData,
                                ANALYTIC_MODULE type) {
@@ -40,8 +40,7 @@ void AnalyticService::LogEvent(const std::string& customEventName, const std::op
         if (eventData) {
             const std::string stars(72, '*');
             engine::Log::Info(stars);
-            for (auto& [key, value] : *eventData)
-                engine::Log::Info("PARA NAME: " + key + " - PARA VALUE: " + sdk::ToText(value));
+            for (auto& [key, value] : *eventData) engine::Log::Info("PARA NAME: " + key + " - PARA VALUE: " + sdk::ToText(value));
             engine::Log::Info(stars);
         }
     }
@@ -78,4 +77,4 @@ void AnalyticService::AppsFlyerLogEvent(const std::string& eventName, const std:
     }
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -33,4 +33,4 @@ private:
     void FacebookLogEvent(const std::string& name, const std::optional<EventData>& eventData) {}
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -42,4 +42,4 @@ struct AnalyticsEventConst {
     static constexpr const char* fullads_user_all_show = "fullads_user_all_show";
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

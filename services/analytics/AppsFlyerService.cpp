@@ -37,4 +37,4 @@ void AppsFlyerService::Init() {
     }
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -18,4 +18,4 @@ public:
     void Init();
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -17,9 +17,26 @@ UserPropertiesTracker* UserPropertiesTracker::Instance() {
 void UserPropertiesTracker::Awake() {
     if (!instance) {
         instance = this;
-        for (const char* key : {AB, UID, BANNERADS_CLICK, BANNERADS_SHOW, FULLADS_CLICK, FULLADS_FINISH, FULLADS_SHOW,
-                                VIDEOADS_CLICK, VIDEOADS_FINISH, VIDEOADS_SHOW, IAPLTV, LVL, SCREEN, SESSION,
-                                SESSION_DURATION, SONG_BUY, SONG_END, SONG_START, TOTAL_TIME, PLAY_TIME})
+        for (const char* key : {AB,
+                                UID,
+                                BANNERADS_CLICK,
+                                BANNERADS_SHOW,
+                                FULLADS_CLICK,
+                                FULLADS_FINISH,
+                                FULLADS_SHOW,
+                                VIDEOADS_CLICK,
+                                VIDEOADS_FINISH,
+                                VIDEOADS_SHOW,
+                                IAPLTV,
+                                LVL,
+                                SCREEN,
+                                SESSION,
+                                SESSION_DURATION,
+                                SONG_BUY,
+                                SONG_END,
+                                SONG_START,
+                                TOTAL_TIME,
+                                PLAY_TIME})
             keyMap[key] = key;
         keyMap[CCOL] = SONG_END;
         keyMap[COWN] = SONG_START;
@@ -82,4 +99,4 @@ void UserPropertiesTracker::AddTotal(const std::string& key, float value) {
     engine::PlayerPrefs::SetFloat(key, total);
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -91,4 +91,4 @@ private:
     float MeasureForegroundTime();
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

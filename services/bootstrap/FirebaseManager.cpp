@@ -51,7 +51,7 @@ void FinishFetch(bool error) {
     FirebaseManager::onRemoteConfigFetchComplete.Raise(true);
 }
 
-} // namespace
+}  // namespace
 
 void FirebaseManager::Fields(engine::FieldVisitor& f) {
     f.Type("FirebaseManager");
@@ -91,7 +91,8 @@ void FirebaseManager::Init() {
     DependencyChecker::CheckAndFixDependenciesAsync([=](DependencyChecker::Status status) {
         state->dependencyStatus = static_cast<int>(status);
         if (status != DependencyChecker::Status::Available) {
-            engine::Log::Error(std::string("Could not resolve all Firebase dependencies: ") + DependencyChecker::StatusName(status));
+            engine::Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
+                               DependencyChecker::StatusName(status));
             return;
         }
         engine::Log::Info("Kestrova InitializeFirebase");
@@ -207,4 +208,4 @@ void FirebaseManager::OnTokenReceived(const std::string& sender, const std::stri
     engine::Log::Info("Firebase Received Registration Token: ");
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

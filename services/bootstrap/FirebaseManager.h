@@ -72,4 +72,4 @@ private:
     int _messageHandler = 0, _tokenHandler = 0;
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

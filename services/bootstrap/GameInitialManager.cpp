@@ -24,7 +24,8 @@ GameInitialManager* GameInitialManager::Current() {
 }
 
 void GameInitialManager::OnEnable() {
-    _dependencyHandler = FirebaseManager::onCheckFirebaseDependencyFinish.Add([this](bool r) { CheckFirebaseDependencyFinish(r); });
+    _dependencyHandler =
+        FirebaseManager::onCheckFirebaseDependencyFinish.Add([this](bool r) { CheckFirebaseDependencyFinish(r); });
     _fetchHandler = FirebaseManager::onRemoteConfigFetchComplete.Add([this](bool r) { OnRemoteConfigFetchComplete(r); });
 }
 
@@ -87,14 +88,13 @@ void GameInitialManager::InitialService() {
     size_t consumable = count(settings.consumable_product_ids), nonConsumable = count(settings.nonconsumable_product_ids),
            subscription = count(settings.subcription_product_ids);
     engine::Ref<GameInitialManager> self(this);
-    IAPService::Instance().Init(settings.consumable_product_ids, settings.nonconsumable_product_ids,
-                                settings.subcription_product_ids, [self, consumable, nonConsumable, subscription](bool ok) {
-                                    if (!self) return;
-                                    self->ShowLog("InitIAPService:" + std::string(ok ? "True" : "False") +
-                                                  ", comsumable=" + std::to_string(consumable) +
-                                                  ", non-comsumable=" + std::to_string(nonConsumable) +
-                                                  ", subcription=" + std::to_string(subscription));
-                                });
+    IAPService::Instance().Init(
+        settings.consumable_product_ids, settings.nonconsumable_product_ids, settings.subcription_product_ids,
+        [self, consumable, nonConsumable, subscription](bool ok) {
+            if (!self) return;
+            self->ShowLog("InitIAPService:" + std::string(ok ? "True" : "False") + ", comsumable=" + std::to_string(consumable) +
+                          ", non-comsumable=" + std::to_string(nonConsumable) + ", subcription=" + std::to_string(subscription));
+        });
     ShowLog("Finish Initilal all third party services");
 }
 
@@ -136,4 +136,4 @@ void GameInitialManager::OnRemoteConfigFetchComplete(bool result) {
     Development::Log(line, 3);
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -46,4 +46,4 @@ private:
     int _dependencyHandler = 0, _fetchHandler = 0;
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -17,4 +17,4 @@ void InitialSettingData::Fields(engine::FieldVisitor& f) {
     f("subcription_product_ids", subcription_product_ids);
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

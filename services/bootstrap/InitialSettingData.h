@@ -26,4 +26,4 @@ public:
     void Fields(engine::FieldVisitor& f);
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

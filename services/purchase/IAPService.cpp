@@ -41,4 +41,4 @@ void IAPService::OnFinishBuyProccess(bool isSuccess) {
     if (UserPropertiesTracker* tracker = UserPropertiesTracker::Instance()) tracker->AddIAPLtvCount();
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -52,4 +52,4 @@ private:
     int _ownHandler = 0;
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -10,4 +10,4 @@ struct CrossPromotionSingletons;
 template <class T>
 using Singleton = Utils::Singleton<T, CrossPromotionSingletons>;
 
-} // namespace Kestrova::CrossPromotion
+}  // namespace Kestrova::CrossPromotion

@@ -18,4 +18,4 @@ public:
         : eventName(std::move(eventName)), eventParams(std::move(eventParams)) {}
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -22,4 +22,4 @@ void DoOnMainThread::Update() {
     }
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

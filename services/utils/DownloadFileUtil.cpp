@@ -20,20 +20,18 @@ void DownloadFileUtil::OnDownloadFile(const std::string& url, ResultCallback cal
     StartRoutine(Download(url, std::move(callback), std::move(progress), secondTimeout, isCacheWWW, maxRetry, 0, wait));
 }
 
-void DownloadFileUtil::RetryAttempDownloadFile(const std::string& url, ResultCallback callback,
-                                               ProgressCallback progress, float secondTimeout, bool isCacheWWW,
-                                               int maxRetry, int retryCount) {
+void DownloadFileUtil::RetryAttempDownloadFile(const std::string& url, ResultCallback callback, ProgressCallback progress,
+                                               float secondTimeout, bool isCacheWWW, int maxRetry, int retryCount) {
     if (retryCount < maxRetry) {
-        StartRoutine(Download(url, std::move(callback), std::move(progress), secondTimeout, isCacheWWW, maxRetry,
-                              retryCount + 1, 0));
+        StartRoutine(
+            Download(url, std::move(callback), std::move(progress), secondTimeout, isCacheWWW, maxRetry, retryCount + 1, 0));
         return;
     }
     if (callback) callback({});
 }
 
 engine::Routine DownloadFileUtil::Download(std::string url, ResultCallback callback, ProgressCallback progress,
-                                           float secondTimeout, bool isCacheWWW, int maxRetry, int retryCount,
-                                           float wait) {
+                                           float secondTimeout, bool isCacheWWW, int maxRetry, int retryCount, float wait) {
     if (wait > 0) co_await engine::WaitForSeconds(wait);
     auto& loader = Singleton<ResourceLoaderManager>::Instance();
     if (engine::HttpRequest cached = loader.GetWWW(url)) {
@@ -80,8 +78,7 @@ engine::Routine DownloadFileUtil::Download(std::string url, ResultCallback callb
     }
     // The stalled transfer is dropped, not reused; stopping it frees its connection.
     download.Dispose();
-    RetryAttempDownloadFile(url, std::move(callback), std::move(progress), secondTimeout, isCacheWWW, maxRetry,
-                            retryCount);
+    RetryAttempDownloadFile(url, std::move(callback), std::move(progress), secondTimeout, isCacheWWW, maxRetry, retryCount);
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

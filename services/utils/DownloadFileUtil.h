@@ -20,20 +20,20 @@ public:
     void Start() override;
 
     // A negative time-out counts as 1 second. `wait` is game time before the first attempt.
-    void OnDownloadFile(const std::string& url, ResultCallback callback, ProgressCallback progress,
-                        float secondTimeout, bool isCacheWWW, int maxRetry, float wait);
+    void OnDownloadFile(const std::string& url, ResultCallback callback, ProgressCallback progress, float secondTimeout,
+                        bool isCacheWWW, int maxRetry, float wait);
     // Starts attempt `retryCount` + 1 at once, or answers with none when `retryCount` has
     // reached `maxRetry`.
-    void RetryAttempDownloadFile(const std::string& url, ResultCallback callback, ProgressCallback progress,
-                                 float secondTimeout, bool isCacheWWW, int maxRetry, int retryCount);
+    void RetryAttempDownloadFile(const std::string& url, ResultCallback callback, ProgressCallback progress, float secondTimeout,
+                                 bool isCacheWWW, int maxRetry, int retryCount);
 
     // Polls that see no progress in a row before the routine rests for a moment.
     static constexpr int frozenPollsBeforeRest = 20;
     static constexpr float restSeconds = 0.05f;
 
 private:
-    engine::Routine Download(std::string url, ResultCallback callback, ProgressCallback progress,
-                             float secondTimeout, bool isCacheWWW, int maxRetry, int retryCount, float wait);
+    engine::Routine Download(std::string url, ResultCallback callback, ProgressCallback progress, float secondTimeout,
+                             bool isCacheWWW, int maxRetry, int retryCount, float wait);
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -15,15 +15,11 @@ constexpr size_t chunk = size_t(1) << 30;
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-std::span<const uint8_t> Bytes(std::string_view text) {
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
+std::span<const uint8_t> Bytes(std::string_view text) { return {reinterpret_cast<const uint8_t*>(text.data()), text.size()}; }
 
-std::optional<std::vector<uint8_t>> Run(std::span<const uint8_t> in, const Encryption::RijndaelManaged& cipher,
-                                        bool encrypt) {
+std::optional<std::vector<uint8_t>> Run(std::span<const uint8_t> in, const Encryption::RijndaelManaged& cipher, bool encrypt) {
     CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx ||
-        EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, cipher.key.data(), cipher.key.data(), encrypt) != 1)
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, cipher.key.data(), cipher.key.data(), encrypt) != 1)
         return std::nullopt;
     std::vector<uint8_t> out(in.size() + blockSize);
     size_t written = 0;
@@ -68,7 +64,7 @@ struct Base64Table {
 };
 constexpr Base64Table base64Table;
 
-} // namespace
+}  // namespace
 
 Encryption::RijndaelManaged Encryption::GetRijndaelManaged(std::string_view secretKey) {
     RijndaelManaged cipher;
@@ -116,8 +112,7 @@ std::vector<uint8_t> Encryption::Encrypt(std::span<const uint8_t> plainBytes, co
     return out ? std::move(*out) : std::vector<uint8_t>{};
 }
 
-std::optional<std::vector<uint8_t>> Encryption::Decrypt(std::span<const uint8_t> encryptedData,
-                                                        const RijndaelManaged& cipher) {
+std::optional<std::vector<uint8_t>> Encryption::Decrypt(std::span<const uint8_t> encryptedData, const RijndaelManaged& cipher) {
     if (encryptedData.empty() || encryptedData.size() % blockSize != 0) return std::nullopt;
     return Run(encryptedData, cipher, false);
 }
@@ -190,8 +185,8 @@ std::optional<std::vector<uint8_t>> Encryption::FromBase64(std::string_view text
     constexpr size_t piece = 4 * (size_t(1) << 28);
     for (size_t at = 0; at < text.size(); at += piece) {
         size_t n = std::min(piece, text.size() - at);
-        int got = EVP_DecodeBlock(out.data() + written, reinterpret_cast<const unsigned char*>(text.data() + at),
-                                  static_cast<int>(n));
+        int got =
+            EVP_DecodeBlock(out.data() + written, reinterpret_cast<const unsigned char*>(text.data() + at), static_cast<int>(n));
         if (got < 0) return std::nullopt;
         written += static_cast<size_t>(got);
     }
@@ -200,4 +195,4 @@ std::optional<std::vector<uint8_t>> Encryption::FromBase64(std::string_view text
     return out;
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

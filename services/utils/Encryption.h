@@ -27,8 +27,7 @@ public:
 
     // Base64 of the cipher text. `result` is accepted for callers that pass one and never called.
     static std::string Encrypt(std::string_view plainText, std::string_view key, const ResultCallback& result = {});
-    static std::string Encrypt(std::span<const uint8_t> plainBytes, std::string_view key,
-                               const ResultCallback& result = {});
+    static std::string Encrypt(std::span<const uint8_t> plainBytes, std::string_view key, const ResultCallback& result = {});
     // The plain text, or empty when the text is not Base64 or not encrypted with this key; the
     // failure is logged as a warning ("Decode Exception: ...") and reported to `result`.
     static std::string Decrypt(std::string_view encryptedText, std::string_view key, const ResultCallback& result = {});
@@ -39,8 +38,7 @@ public:
 
     static std::vector<uint8_t> Encrypt(std::span<const uint8_t> plainBytes, const RijndaelManaged& cipher);
     // Nothing when the bytes are not whole blocks or the padding is wrong (another key).
-    static std::optional<std::vector<uint8_t>> Decrypt(std::span<const uint8_t> encryptedData,
-                                                       const RijndaelManaged& cipher);
+    static std::optional<std::vector<uint8_t>> Decrypt(std::span<const uint8_t> encryptedData, const RijndaelManaged& cipher);
 
     // 32 upper-case hex digits.
     static std::string GetMD5Hash(std::string_view plainText);
@@ -59,4 +57,4 @@ public:
     static std::optional<std::vector<uint8_t>> FromBase64(std::string_view text);
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -34,7 +34,7 @@ std::optional<std::string> Write(std::span<const uint8_t> bytes, const std::stri
     return path;
 }
 
-} // namespace
+}  // namespace
 
 std::string FileUtilities::ENCYPT_GAME_KEY() {
     auto text = engine::Assets::ReadText(encodeKeySetting);
@@ -76,8 +76,7 @@ std::optional<std::vector<uint8_t>> FileUtilities::LoadFile(const std::string& f
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::optional<std::vector<std::string>> FileUtilities::GetFiles(const std::string& directoryPath,
-                                                                bool isAbsolutePath) {
+std::optional<std::vector<std::string>> FileUtilities::GetFiles(const std::string& directoryPath, bool isAbsolutePath) {
     if (directoryPath.empty()) return std::nullopt;
     fs::path dir = FullPath(directoryPath, isAbsolutePath);
     std::error_code ec;
@@ -105,8 +104,7 @@ std::optional<std::string> FileUtilities::SaveFile(std::span<const uint8_t> byte
     return Write(bytes, FullPath(filePath, isAbsolutePath));
 }
 
-std::optional<std::string> FileUtilities::SaveFileOtherThread(std::span<const uint8_t> bytes,
-                                                              const std::string& filePath) {
+std::optional<std::string> FileUtilities::SaveFileOtherThread(std::span<const uint8_t> bytes, const std::string& filePath) {
     if (filePath.empty()) return std::nullopt;
     if (!fs::path(filePath).is_absolute()) {
         // A relative path would land wherever the process happens to run.
@@ -130,8 +128,7 @@ std::string FileUtilities::EncodeData(const std::string& rawText) {
     if (!IS_ENCYPT_GAME) return rawText;
     std::string key = ENCYPT_GAME_KEY();
     if (key.empty()) {
-        engine::Log::Error(std::string("FileUtilities: no encoding key in ") + encodeKeySetting +
-                           "; the text is kept as it is");
+        engine::Log::Error(std::string("FileUtilities: no encoding key in ") + encodeKeySetting + "; the text is kept as it is");
         return rawText;
     }
     return Encryption::Encrypt(rawText, key);
@@ -141,8 +138,7 @@ std::string FileUtilities::DecodeData(const std::string& encodeText) {
     if (!IS_ENCYPT_GAME) return encodeText;
     std::string key = ENCYPT_GAME_KEY();
     if (key.empty()) {
-        engine::Log::Error(std::string("FileUtilities: no encoding key in ") + encodeKeySetting +
-                           "; the text is kept as it is");
+        engine::Log::Error(std::string("FileUtilities: no encoding key in ") + encodeKeySetting + "; the text is kept as it is");
         return encodeText;
     }
     bool decrypted = false;
@@ -150,4 +146,4 @@ std::string FileUtilities::DecodeData(const std::string& encodeText) {
     return decrypted ? plain : encodeText;
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

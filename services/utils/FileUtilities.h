@@ -26,8 +26,7 @@ public:
 
     static std::optional<std::vector<uint8_t>> LoadFile(const std::string& filePath, bool isAbsolutePath = false);
     // The files directly in the folder, sorted; nothing when the folder is missing.
-    static std::optional<std::vector<std::string>> GetFiles(const std::string& directoryPath,
-                                                            bool isAbsolutePath = false);
+    static std::optional<std::vector<std::string>> GetFiles(const std::string& directoryPath, bool isAbsolutePath = false);
     // Creates the file's parent folder when it is missing.
     static bool IsFileExist(const std::string& filePath, bool isAbsolutePath = false);
     // The full path written; `isSaveResource` has no effect.
@@ -45,4 +44,4 @@ private:
     static std::string FullPath(const std::string& filePath, bool isAbsolutePath);
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

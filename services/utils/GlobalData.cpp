@@ -16,4 +16,4 @@ void GlobalData::Awake() {
     cache[self.name] = engine::Ref<engine::Entity>(&self);
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

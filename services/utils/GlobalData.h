@@ -16,4 +16,4 @@ public:
     void Awake() override;
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

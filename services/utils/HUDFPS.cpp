@@ -56,4 +56,4 @@ void HUDFPS::OnGui() {
     engine::Gui::color = engine::Color::White();
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

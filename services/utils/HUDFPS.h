@@ -33,4 +33,4 @@ private:
     engine::Routine FPS();
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

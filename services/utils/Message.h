@@ -15,4 +15,4 @@ public:
     Message(MessageBusType type, std::any data) : messageType(type), data(std::move(data)) {}
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

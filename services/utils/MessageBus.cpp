@@ -13,7 +13,7 @@ float RealTimeNow() {
     return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
 }
 
-} // namespace
+}  // namespace
 
 MessageBus::MessageBus() { listeners.reserve(50); }
 
@@ -80,4 +80,4 @@ void MessageBus::Update() {
     }
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

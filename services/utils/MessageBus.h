@@ -40,4 +40,4 @@ private:
     void Dispatch(const Message& message);
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -42,4 +42,4 @@ private:
     std::function<void(const Message&)> _call;
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -33,4 +33,4 @@ private:
     int _next = 1;
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

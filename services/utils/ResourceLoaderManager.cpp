@@ -21,8 +21,8 @@ void ResourceLoaderManager::AddWWW(const std::string& key, const engine::HttpReq
 
 void ResourceLoaderManager::ClearWWW(const std::string& url) { dicResourceLoader.erase(url); }
 
-void ResourceLoaderManager::DownLoadTexture(const std::string& url, TextureCallback callback, ErrorCallback error,
-                                            bool needRetry, int maxRetry, float wait) {
+void ResourceLoaderManager::DownLoadTexture(const std::string& url, TextureCallback callback, ErrorCallback error, bool needRetry,
+                                            int maxRetry, float wait) {
     if (url.empty()) {
         if (error) error();
         return;
@@ -55,8 +55,8 @@ void ResourceLoaderManager::DownLoadTexture(const std::string& url, TextureCallb
         DownLoadTexture(url, callback, error, needRetry, lowered, wait);
         engine::Log::Error("retry: " + std::to_string(lowered));
     };
-    DownloadFileUtil::Instance().OnDownloadFile(url, std::move(onResult), [](float) {}, downloadTimeout, true,
-                                                downloadRetries, wait);
+    DownloadFileUtil::Instance().OnDownloadFile(
+        url, std::move(onResult), [](float) {}, downloadTimeout, true, downloadRetries, wait);
 }
 
 void ResourceLoaderManager::DownloadSprite(const std::string& url, SpriteCallback callback) {
@@ -93,7 +93,8 @@ void ResourceLoaderManager::DownloadSprite(const std::string& url, SpriteCallbac
     };
     // needRetry with no retries left: the failure is reported at once, after the download's own
     // attempts, so the waiting callers hear of it.
-    DownLoadTexture(url, std::move(onTexture), [this, url] { AnswerWaiting(url, nullptr); }, true, 0, 0);
+    DownLoadTexture(
+        url, std::move(onTexture), [this, url] { AnswerWaiting(url, nullptr); }, true, 0, 0);
 }
 
 void ResourceLoaderManager::AnswerWaiting(const std::string& url, const std::shared_ptr<engine::Sprite>& sprite) {
@@ -193,7 +194,8 @@ void ResourceLoaderManager::RemoveTexture(const std::string& url) {
         dicTextureLoader.erase(it);
         dicResourceLoader.erase(url);
         // A sprite must not outlive the pixels it shows.
-        if (texture) std::erase_if(dicSpriteLoader, [&](const auto& entry) { return entry.second && entry.second->texture == texture; });
+        if (texture)
+            std::erase_if(dicSpriteLoader, [&](const auto& entry) { return entry.second && entry.second->texture == texture; });
     } catch (const std::exception&) {
         engine::Log::Error("Unload Resource Not Find");
     }
@@ -237,4 +239,4 @@ void ResourceLoaderManager::FreeMemory() {
     dicResourceLoader.clear();
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -36,8 +36,8 @@ public:
 
     // With `needRetry`, a failed download is tried again `maxRetry` more times and then
     // reported to `error`; without it a failure calls nothing. An empty URL calls `error`.
-    void DownLoadTexture(const std::string& url, TextureCallback callback, ErrorCallback error, bool needRetry,
-                         int maxRetry, float wait);
+    void DownLoadTexture(const std::string& url, TextureCallback callback, ErrorCallback error, bool needRetry, int maxRetry,
+                         float wait);
     // The largest centred square of the image. Requests for a URL already downloading share
     // that download; a download that fails answers every caller with none.
     void DownloadSprite(const std::string& url, SpriteCallback callback);
@@ -68,4 +68,4 @@ private:
     void AnswerWaiting(const std::string& url, const std::shared_ptr<engine::Sprite>& sprite);
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -20,4 +20,4 @@ public:
     static T& instance() { return Instance(); }
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -17,4 +17,4 @@ public:
     void Reset() { entity().name = Utils::ShortTypeName(typeid(T)); }
 };
 
-} // namespace Kestrova::CrossPromotion
+}  // namespace Kestrova::CrossPromotion

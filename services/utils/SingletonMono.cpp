@@ -15,4 +15,4 @@ std::string ShortTypeName(const std::type_info& type) {
     return name;
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -24,7 +24,7 @@ T& FindOrCreate(engine::Ref<T>& stored) {
     stored = found;
     return *found;
 }
-} // namespace detail
+}  // namespace detail
 
 // A behaviour reached through its type: it finds itself in the scene or makes itself on first
 // use. It does not survive scene loads unless the class arranges that itself. First access
@@ -46,4 +46,4 @@ public:
     void Reset() { entity().name = ShortTypeName(typeid(T)); }
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

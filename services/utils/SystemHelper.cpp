@@ -13,8 +13,7 @@ const std::string& SystemHelper::deviceUniqueID() {
         try {
             std::string id = "ANR_" + engine::SystemInfo::deviceUniqueIdentifier();
             std::erase(id, '-');
-            std::transform(id.begin(), id.end(), id.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             _deviceUniqueID = std::move(id);
         } catch (const std::exception& e) {
             _deviceUniqueID = "Default";
@@ -24,9 +23,7 @@ const std::string& SystemHelper::deviceUniqueID() {
     return *_deviceUniqueID;
 }
 
-const std::string& SystemHelper::deviceNetworkUniqueID() {
-    return _networkUniqueID ? *_networkUniqueID : deviceUniqueID();
-}
+const std::string& SystemHelper::deviceNetworkUniqueID() { return _networkUniqueID ? *_networkUniqueID : deviceUniqueID(); }
 
 void SystemHelper::SetNewDeviceId(const std::string& deviceId) {
     _deviceUniqueID = deviceId;
@@ -40,4 +37,4 @@ void SystemHelper::Reset() {
     _networkUniqueID.reset();
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

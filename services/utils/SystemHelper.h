@@ -24,4 +24,4 @@ private:
     static inline std::optional<std::string> _networkUniqueID;
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -24,4 +24,4 @@ void TaskQueue::Drain() {
     }
 }
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

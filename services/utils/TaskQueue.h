@@ -25,4 +25,4 @@ private:
     std::atomic<size_t> _count{0};
 };
 
-} // namespace Kestrova::Utils
+}  // namespace Kestrova::Utils

@@ -26,7 +26,7 @@ struct AdConsole : AdsFixture {
     std::string Run(const std::string& line) { return ConsoleCommands::ExecuteCommand(line); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(AdCommands, InitAdsStartsTheAdManagerWithTheBuildSettingsKey) {
     AdConsole f;

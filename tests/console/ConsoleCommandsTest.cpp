@@ -10,7 +10,7 @@ using namespace Quill::GMConsole;
 
 namespace Quill::GMConsole {
 void PrintTo(const ConsoleItem& item, std::ostream* os) { *os << item.ToString(); }
-} // namespace Quill::GMConsole
+}  // namespace Quill::GMConsole
 
 namespace {
 
@@ -60,7 +60,7 @@ protected:
 
 const std::string kCouldNot = "ERROR: Could not find matching parameter list for command ";
 
-} // namespace
+}  // namespace
 
 TEST_F(Commands, TheFullListingHasEveryOverloadBetweenItsHyphenLines) {
     std::string want = std::string(23, '-') + "\n" +
@@ -79,12 +79,15 @@ TEST_F(Commands, TheFullListingHasEveryOverloadBetweenItsHyphenLines) {
 
 TEST_F(Commands, TheHelpOfOneCommandAddsItsDetail) {
     std::string line = std::string(89, '-') + "\n";
-    std::string quality = line + "> Quality (Int32 value)\n> Change current quality settings.\n"
-                                 "> Params> 0: Fastest, 1: Fast, 2: Simple, 3: Good, 4: Beautiful, 5: Fantastic.\n" + line;
+    std::string quality = line +
+                          "> Quality (Int32 value)\n> Change current quality settings.\n"
+                          "> Params> 0: Fastest, 1: Fast, 2: Simple, 3: Good, 4: Beautiful, 5: Fantastic.\n" +
+                          line;
     EXPECT_EQ(ConsoleCommands::ExecuteCommand("HELP quality"), quality);
     EXPECT_EQ(ConsoleCommands::ExecuteCommand("help \"quality\""), quality);
     EXPECT_EQ(ConsoleCommands::ExecuteCommand("help HELP"),
-              line + "> Help()\n> Display all available command\n\n> Help (String command)\n> Display a specific command\n" + line);
+              line + "> Help()\n> Display all available command\n\n> Help (String command)\n> Display a specific command\n" +
+                  line);
     EXPECT_EQ(ConsoleCommands::ExecuteCommand("help nosuch"), "Command \"nosuch\" not found.");
     // The nested command runs first; its reply names the command asked about.
     EXPECT_EQ(ConsoleCommands::ExecuteCommand("help [checkquality]"), "Command \"Fantastic (5)\" not found.");
@@ -174,7 +177,7 @@ TEST_F(Commands, OverloadsMatchInRegistrationOrderWithEveryParameterKind) {
     const Case cases[] = {
         {"add 2 3", "int 5"},
         {"add 2 x", "text 2x"},
-        {"add (2 3)", "int 5"},  // a group as the only parameter spreads into parameters
+        {"add (2 3)", "int 5"},    // a group as the only parameter spreads into parameters
         {"add (2 3) 4", "int 5"},  // ... and what follows it is dropped
         {"add 2", kCouldNot + "\"add\" with parameters [2]."},
         {"sum (1 2 3)", "6"},
@@ -222,9 +225,8 @@ TEST_F(Commands, DeclarationsShowTypesAndNamesAndListsSortByName) {
 
     std::vector<std::string> order;
     for (const auto* list : ConsoleCommands::GetAllCommands()) order.push_back(list->front().methodInfo->name);
-    EXPECT_EQ(order, (std::vector<std::string>{"Add", "AdsBanner", "AdsFull", "AdsReward", "CheckQuality", "Fail", "Flag",
-                                               "Grid", "Help", "InitAds", "Move", "Quality", "Quiet", "Scale", "Sum",
-                                               "Tag"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Add", "AdsBanner", "AdsFull", "AdsReward", "CheckQuality", "Fail", "Flag", "Grid",
+                                               "Help", "InitAds", "Move", "Quality", "Quiet", "Scale", "Sum", "Tag"}));
 }
 
 TEST_F(Commands, WithoutAnInstanceOnlySharedOperationsAreRegistered) {

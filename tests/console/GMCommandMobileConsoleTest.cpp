@@ -54,7 +54,7 @@ std::vector<std::string> Numbered(int from, int downTo) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(Window, TheSmallWindowShowsTheFigureAndOpensTheFullOne) {
     h.Step(0.6f);
@@ -89,8 +89,8 @@ TEST_F(Window, TheFigureIsColouredByItsBand) {
         float figure;
         engine::Color color;
     };
-    const Case cases[] = {{60, engine::Color::Green()},  {30, engine::Color::Green()}, {29.9f, engine::Color::Red()},
-                          {20, engine::Color::Red()},    {10.1f, engine::Color::Red()}, {10, engine::Color::Yellow()},
+    const Case cases[] = {{60, engine::Color::Green()}, {30, engine::Color::Green()},  {29.9f, engine::Color::Red()},
+                          {20, engine::Color::Red()},   {10.1f, engine::Color::Red()}, {10, engine::Color::Yellow()},
                           {2, engine::Color::Yellow()}};
     for (const Case& c : cases) EXPECT_EQ(GMCommandMobileConsole::FigureColor(c.figure), c.color) << c.figure;
 
@@ -120,10 +120,14 @@ TEST_F(Window, TheFullWindowIsLaidOutOverTheScreen) {
         if (c.kind == GuiCall::Kind::Box) boxes.push_back(*c.rect);
         if (c.kind == GuiCall::Kind::BeginArea) areas.push_back(*c.rect);
     }
-    EXPECT_EQ(boxes, (std::vector<Rect>{{20, 25, 760, 95}, {30, 70, 740, 20}, {20, 125, 760, 400}, {20, 530, 760, 55},
-                                       {20, 125, 760, 400}}));
-    EXPECT_EQ(areas, (std::vector<Rect>{{30, 30, 740, 25}, {30, 40, 740, 20}, {30, 70, 740, 20}, {70, 95, 660, 25},
-                                       {20, 125, 760, 400}, {40, 540, 720, 55}}));
+    EXPECT_EQ(boxes, (std::vector<Rect>{
+                         {20, 25, 760, 95}, {30, 70, 740, 20}, {20, 125, 760, 400}, {20, 530, 760, 55}, {20, 125, 760, 400}}));
+    EXPECT_EQ(areas, (std::vector<Rect>{{30, 30, 740, 25},
+                                        {30, 40, 740, 20},
+                                        {30, 70, 740, 20},
+                                        {70, 95, 660, 25},
+                                        {20, 125, 760, 400},
+                                        {40, 540, 720, 55}}));
     EXPECT_TRUE(gui.HasLabel("Show Log Type"));
     EXPECT_TRUE(gui.HasLabel(std::string(186, '_')));
     EXPECT_TRUE(gui.HasButton("INFO"));
@@ -208,9 +212,9 @@ TEST_F(Window, EachLogTypeHasItsListAndColour) {
         LogInfoFilter filter;
         engine::Color color;
     };
-    for (Case c : {Case{LogInfoFilter::ERROR, engine::Color::Red()}, Case{LogInfoFilter::INFO, engine::Color::White()},
-                   Case{LogInfoFilter::WARNING, engine::Color::Yellow()},
-                   Case{LogInfoFilter::EXCEPTION, engine::Color{1, 0, 1, 1}}}) {
+    for (Case c :
+         {Case{LogInfoFilter::ERROR, engine::Color::Red()}, Case{LogInfoFilter::INFO, engine::Color::White()},
+          Case{LogInfoFilter::WARNING, engine::Color::Yellow()}, Case{LogInfoFilter::EXCEPTION, engine::Color{1, 0, 1, 1}}}) {
         window.logInfo = c.filter;
         Open();
         int n = 0;

@@ -18,8 +18,8 @@ struct Recorded {
 class RecordingProvider : public ILogProvider {
 public:
     std::vector<Recorded> lines;
-    void Log(LogLevel type, const std::string& sender, const std::string& group, const std::string& message,
-             const std::string&, const std::string& callStack) override {
+    void Log(LogLevel type, const std::string& sender, const std::string& group, const std::string& message, const std::string&,
+             const std::string& callStack) override {
         lines.push_back({type, sender, group, message, callStack});
     }
 };
@@ -42,7 +42,7 @@ protected:
 
 class Racket {};
 
-} // namespace
+}  // namespace
 
 TEST_F(Logger, PrefixesSenderLevelAndTimeAsTheFormatSays) {
     GMLogger& log = GMLogger::GetLogger<Racket>();

@@ -33,10 +33,9 @@ TEST(LayoutScopes, EachBeginsOnceAndEndsOnceInNestingOrder) {
     engine::Gui::SetBackend(nullptr);
     std::vector<K> kinds;
     for (auto& c : gui.calls()) kinds.push_back(c.kind);
-    EXPECT_EQ(kinds, (std::vector<K>{K::BeginVertical, K::BeginArea, K::BeginScrollView, K::BeginHorizontal,
-                                     K::BeginHorizontal, K::FlexibleSpace, K::Label, K::FlexibleSpace,
-                                     K::EndHorizontal, K::EndHorizontal, K::EndScrollView, K::Label, K::EndArea,
-                                     K::EndVertical}));
+    EXPECT_EQ(kinds, (std::vector<K>{K::BeginVertical, K::BeginArea, K::BeginScrollView, K::BeginHorizontal, K::BeginHorizontal,
+                                     K::FlexibleSpace, K::Label, K::FlexibleSpace, K::EndHorizontal, K::EndHorizontal,
+                                     K::EndScrollView, K::Label, K::EndArea, K::EndVertical}));
 }
 
 TEST(LayoutScopes, SettingsComeBackAsTheyWere) {

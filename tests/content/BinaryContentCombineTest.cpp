@@ -22,7 +22,7 @@ std::vector<uint32_t> Samples(const BinaryContentTrack& track) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(BinaryContentCombine, SingleTrackHasNoCombinedTrack) {
     BinaryContentFile file(File(0, 96, {Cat({NoteOn(0, 60), NoteOff(10, 60)})}));
@@ -33,16 +33,17 @@ TEST(BinaryContentCombine, SingleTrackHasNoCombinedTrack) {
 }
 
 TEST(BinaryContentCombine, MergesByTickWithEarlierTracksFirstAtEqualTicks) {
-    BinaryContentFile file(File(1, 96, {
-        Cat({NoteOn(0, 1), NoteOn(10, 2), NoteOn(0, 3), NoteOn(20, 4)}),   // 0 10 10 30
-        Cat({NoteOn(10, 11), NoteOn(0, 12), NoteOn(5, 13), NoteOn(100, 14)}),  // 10 10 15 115
-        Cat({NoteOn(0, 21), NoteOn(30, 22)}),                               // 0 30
-    }));
+    BinaryContentFile file(File(1, 96,
+                                {
+                                    Cat({NoteOn(0, 1), NoteOn(10, 2), NoteOn(0, 3), NoteOn(20, 4)}),       // 0 10 10 30
+                                    Cat({NoteOn(10, 11), NoteOn(0, 12), NoteOn(5, 13), NoteOn(100, 14)}),  // 10 10 15 115
+                                    Cat({NoteOn(0, 21), NoteOn(30, 22)}),                                  // 0 30
+                                }));
     const auto* combined = file.CombinedTrack();
     ASSERT_NE(combined, nullptr);
     using P = std::pair<uint64_t, int>;
-    EXPECT_EQ(Order(*combined), (std::vector<P>{{0, 1}, {0, 21}, {10, 2}, {10, 3}, {10, 11}, {10, 12},
-                                                {15, 13}, {30, 4}, {30, 22}, {115, 14}}));
+    EXPECT_EQ(Order(*combined),
+              (std::vector<P>{{0, 1}, {0, 21}, {10, 2}, {10, 3}, {10, 11}, {10, 12}, {15, 13}, {30, 4}, {30, 22}, {115, 14}}));
     EXPECT_EQ(Samples(*combined), (std::vector<uint32_t>{0, 0, 10, 0, 0, 0, 5, 15, 0, 85}));
     EXPECT_EQ(combined->totalTime, 115u);
     EXPECT_EQ(combined->notesPlayed, 10u);
@@ -57,10 +58,11 @@ TEST(BinaryContentCombine, MergesByTickWithEarlierTracksFirstAtEqualTicks) {
 }
 
 TEST(BinaryContentCombine, RepeatingGivesTheSameResult) {
-    BinaryContentFile file(File(1, 96, {
-        Cat({NoteOn(5, 1), NoteOn(7, 2), EndOfTrack(50)}),
-        Cat({NoteOn(6, 11), NoteOn(1, 12), NoteOn(40, 13), EndOfTrack(0)}),
-    }));
+    BinaryContentFile file(File(1, 96,
+                                {
+                                    Cat({NoteOn(5, 1), NoteOn(7, 2), EndOfTrack(50)}),
+                                    Cat({NoteOn(6, 11), NoteOn(1, 12), NoteOn(40, 13), EndOfTrack(0)}),
+                                }));
     file.CombineTracks();
     auto firstOrder = Order(*file.combinedTrack);
     auto firstSamples = Samples(*file.combinedTrack);
@@ -73,10 +75,11 @@ TEST(BinaryContentCombine, RepeatingGivesTheSameResult) {
 }
 
 TEST(BinaryContentCombine, EventsOfATypeComeFromTracksOrTheCombinedTrack) {
-    BinaryContentFile file(File(1, 96, {
-        Cat({Tempo(50, 400000), NoteOn(0, 1)}),
-        Cat({Tempo(0, 600000), Tempo(100, 300000)}),
-    }));
+    BinaryContentFile file(File(1, 96,
+                                {
+                                    Cat({Tempo(50, 400000), NoteOn(0, 1)}),
+                                    Cat({Tempo(0, 600000), Tempo(100, 300000)}),
+                                }));
     auto tempos = [&](bool original) {
         std::vector<uint32_t> v;
         for (const auto& e : file.getAllMidiEventsofType(Channel::None, Meta::Tempo, original))

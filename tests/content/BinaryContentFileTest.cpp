@@ -22,7 +22,7 @@ std::string CauseOf(const Bytes& bytes) {
     return "loaded";
 }
 
-} // namespace
+}  // namespace
 
 TEST(BinaryContentFile, RunningStatusContinuesTheLastChannelStatus) {
     auto file = Read(File(0, 96, {{0x00, 0x90, 0x3C, 0x40, 0x00, 0x3E, 0x40}}));
@@ -41,10 +41,10 @@ TEST(BinaryContentFile, RunningStatusContinuesTheLastChannelStatus) {
 // status: the data byte after it still continues the note-on on channel 3.
 TEST(BinaryContentFile, MetaAndSysExLeaveRunningStatusAlone) {
     const Bytes between[] = {
-        {0x00, 0xFF, 0x01, 0x00},              // empty text event
-        {0x00, 0xFF, 0x2F, 0x00},              // end of track (parsing goes on to the chunk end)
-        {0x00, 0xF0, 0x02, 0x7E, 0xF7},        // system exclusive
-        {0x00, 0xF7, 0x01, 0x43},              // escaped system exclusive
+        {0x00, 0xFF, 0x01, 0x00},        // empty text event
+        {0x00, 0xFF, 0x2F, 0x00},        // end of track (parsing goes on to the chunk end)
+        {0x00, 0xF0, 0x02, 0x7E, 0xF7},  // system exclusive
+        {0x00, 0xF7, 0x01, 0x43},        // escaped system exclusive
     };
     for (const auto& middle : between) {
         auto file = Read(File(1, 96, {Cat({{0x00, 0x93, 0x3C, 0x40}, middle, {0x05, 0x3E, 0x41}})}));
@@ -60,17 +60,18 @@ TEST(BinaryContentFile, MetaAndSysExLeaveRunningStatusAlone) {
 }
 
 TEST(BinaryContentFile, ChannelEventsKeepTheirDataAndSlots) {
-    auto file = Read(File(0, 96, {Cat({
-        NoteOn(0, 60, 0, 2),                   // velocity 0: a note-off, still counted
-        NoteOn(10, 61, 90, 2),
-        {0x00, 0x82, 61, 64},                  // note-off
-        {0x00, 0xA1, 62, 33},                  // note aftertouch
-        {0x00, 0xB1, 7, 100},                  // controller
-        {0x00, 0xD4, 55},                      // channel aftertouch
-        {0x00, 0xE5, 0x00, 0x40},              // pitch bend centre
-        {0x00, 0xE5, 0x00, 0x00},              // pitch bend bottom
-        {0x00, 0xE5, 0x7F, 0x7F},              // pitch bend top
-    })}));
+    auto file = Read(File(0, 96,
+                          {Cat({
+                              NoteOn(0, 60, 0, 2),  // velocity 0: a note-off, still counted
+                              NoteOn(10, 61, 90, 2),
+                              {0x00, 0x82, 61, 64},      // note-off
+                              {0x00, 0xA1, 62, 33},      // note aftertouch
+                              {0x00, 0xB1, 7, 100},      // controller
+                              {0x00, 0xD4, 55},          // channel aftertouch
+                              {0x00, 0xE5, 0x00, 0x40},  // pitch bend centre
+                              {0x00, 0xE5, 0x00, 0x00},  // pitch bend bottom
+                              {0x00, 0xE5, 0x7F, 0x7F},  // pitch bend top
+                          })}));
     const auto& track = file.tracks.at(0);
     const auto& e = track.midiEvents;
     ASSERT_EQ(e.size(), 9u);
@@ -104,10 +105,11 @@ TEST(BinaryContentFile, ChannelEventsKeepTheirDataAndSlots) {
 }
 
 TEST(BinaryContentFile, ProgramsAreDistinctInFirstSeenOrderAndDrumsApart) {
-    auto file = Read(File(1, 96, {
-        {0x00, 0xC0, 5, 0x00, 0xC1, 0, 0x00, 0xC2, 5, 0x00, 0xC9, 3, 0x00, 0xC0, 2},
-        {0x00, 0xC0, 7, 0x00, 0xC9, 3, 0x00, 0xC9, 1},
-    }));
+    auto file = Read(File(1, 96,
+                          {
+                              {0x00, 0xC0, 5, 0x00, 0xC1, 0, 0x00, 0xC2, 5, 0x00, 0xC9, 3, 0x00, 0xC0, 2},
+                              {0x00, 0xC0, 7, 0x00, 0xC9, 3, 0x00, 0xC9, 1},
+                          }));
     EXPECT_EQ(file.tracks[0].programs, (std::vector<uint8_t>{0, 5, 2}));
     EXPECT_EQ(file.tracks[0].drumPrograms, (std::vector<uint8_t>{0, 3}));
     EXPECT_EQ(file.tracks[1].programs, (std::vector<uint8_t>{0, 7}));
@@ -148,21 +150,24 @@ TEST(BinaryContentFile, HeaderDivisionAndFormat) {
 
 TEST(BinaryContentFile, MetaEventsFillTheirSlotsAndTrackTexts) {
     Bytes longText(300, 'x');
-    auto file = Read(File(1, 96, {Cat({
-        {0x00, 0xFF, 0x03, 0x03, 'O', 'n', 'e'},
-        {0x00, 0xFF, 0x03, 0x03, 'T', 'w', 'o'},          // the last name wins
-        {0x00, 0xFF, 0x05, 0x02, 'l', 'a'},
-        {0x00, 0xFF, 0x06, 0x01, 'A'},
-        {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20},
-        {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8},
-        {0x00, 0xFF, 0x59, 0x02, 0xFD, 0x01},
-        {0x00, 0xFF, 0x20, 0x01, 0x09},
-        {0x00, 0xFF, 0x7F, 0x03, 0x00, 0x00, 0x41},
-        {0x00, 0xFF, 0x01}, Quantity(300), longText,
-        {0x00, 0xFF, 0x01, 0x04, 0xC3, 0xA9, 0xFF, 'z'},      // é, then a stray byte
-        {0x00, 0xFF, 0x60, 0x01, 0x00},                        // unknown meta type
-        EndOfTrack(),
-    })}));
+    auto file = Read(File(1, 96,
+                          {Cat({
+                              {0x00, 0xFF, 0x03, 0x03, 'O', 'n', 'e'},
+                              {0x00, 0xFF, 0x03, 0x03, 'T', 'w', 'o'},  // the last name wins
+                              {0x00, 0xFF, 0x05, 0x02, 'l', 'a'},
+                              {0x00, 0xFF, 0x06, 0x01, 'A'},
+                              {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20},
+                              {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8},
+                              {0x00, 0xFF, 0x59, 0x02, 0xFD, 0x01},
+                              {0x00, 0xFF, 0x20, 0x01, 0x09},
+                              {0x00, 0xFF, 0x7F, 0x03, 0x00, 0x00, 0x41},
+                              {0x00, 0xFF, 0x01},
+                              Quantity(300),
+                              longText,
+                              {0x00, 0xFF, 0x01, 0x04, 0xC3, 0xA9, 0xFF, 'z'},  // é, then a stray byte
+                              {0x00, 0xFF, 0x60, 0x01, 0x00},                   // unknown meta type
+                              EndOfTrack(),
+                          })}));
     const auto& t = file.tracks.at(0);
     const auto& e = t.midiEvents;
     ASSERT_EQ(e.size(), 13u);

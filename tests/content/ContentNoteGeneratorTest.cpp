@@ -37,7 +37,7 @@ std::vector<int> Ids(const Result& r) {
     return ids;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ContentNoteGenerator, BandsOfNoteNumbers) {
     struct Case {
@@ -45,20 +45,18 @@ TEST(ContentNoteGenerator, BandsOfNoteNumbers) {
         Difficulty difficulty;
     };
     const Case cases[] = {
-        {0, Difficulty::Easy},        {59, Difficulty::Easy},       {60, Difficulty::SuperEasy},
-        {64, Difficulty::SuperEasy},  {65, Difficulty::Easy},       {72, Difficulty::Easy},
-        {76, Difficulty::Easy},       {84, Difficulty::Normal},     {88, Difficulty::Normal},
-        {89, Difficulty::Easy},       {96, Difficulty::Advanced},   {102, Difficulty::Advanced},
-        {103, Difficulty::Easy},      {120, Difficulty::SuperHard}, {124, Difficulty::SuperHard},
-        {127, Difficulty::Easy},      {255, Difficulty::Easy},
+        {0, Difficulty::Easy},    {59, Difficulty::Easy},       {60, Difficulty::SuperEasy},  {64, Difficulty::SuperEasy},
+        {65, Difficulty::Easy},   {72, Difficulty::Easy},       {76, Difficulty::Easy},       {84, Difficulty::Normal},
+        {88, Difficulty::Normal}, {89, Difficulty::Easy},       {96, Difficulty::Advanced},   {102, Difficulty::Advanced},
+        {103, Difficulty::Easy},  {120, Difficulty::SuperHard}, {124, Difficulty::SuperHard}, {127, Difficulty::Easy},
+        {255, Difficulty::Easy},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ContentNoteGenerator::GetSuitableDifficulty(static_cast<uint8_t>(c.note)), c.difficulty) << c.note;
 }
 
 TEST(ContentNoteGenerator, LongNotesAreThoseHeldMoreThan86Ticks) {
-    auto r = Generate(Song({Cat({NoteOn(960, 96), NoteOn(0, 97), NoteOff(86, 97), NoteOff(1, 96)})}),
-                      Difficulty::Advanced);
+    auto r = Generate(Song({Cat({NoteOn(960, 96), NoteOn(0, 97), NoteOff(86, 97), NoteOff(1, 96)})}), Difficulty::Advanced);
     ASSERT_TRUE(r.completed);
     ASSERT_EQ(r.notes.size(), 2u);
     const auto& shortNote = r.notes[0];
@@ -80,9 +78,8 @@ TEST(ContentNoteGenerator, LongNotesAreThoseHeldMoreThan86Ticks) {
 TEST(ContentNoteGenerator, NotesComeInTheOrderOfTheirEnds) {
     // 98 starts first and ends last; the two 100s overlap and close last-opened first; the
     // note-off of 99 has nothing open and ends nothing.
-    auto r = Generate(Song({Cat({NoteOn(0, 98), NoteOn(10, 100), NoteOn(10, 100, 90, 9), NoteOff(10, 99),
-                                 NoteOff(10, 100), NoteOn(10, 101, 0), NoteOn(0, 101), NoteOff(100, 100),
-                                 NoteOff(0, 101), NoteOff(500, 98)})}),
+    auto r = Generate(Song({Cat({NoteOn(0, 98), NoteOn(10, 100), NoteOn(10, 100, 90, 9), NoteOff(10, 99), NoteOff(10, 100),
+                                 NoteOn(10, 101, 0), NoteOn(0, 101), NoteOff(100, 100), NoteOff(0, 101), NoteOff(500, 98)})}),
                       Difficulty::Advanced);
     ASSERT_TRUE(r.completed);
     EXPECT_EQ(Ids(r), (std::vector<int>{100, 100, 101, 98}));
@@ -98,9 +95,9 @@ TEST(ContentNoteGenerator, NotesComeInTheOrderOfTheirEnds) {
 }
 
 TEST(ContentNoteGenerator, EachDifficultyTakesItsBand) {
-    auto song = Song({Cat({NoteOn(0, 60), NoteOff(10, 60), NoteOn(0, 65), NoteOff(10, 65), NoteOn(0, 0),
-                           NoteOff(10, 0), NoteOn(0, 74), NoteOff(10, 74), NoteOn(0, 86), NoteOff(10, 86),
-                           NoteOn(0, 102), NoteOff(10, 102), NoteOn(0, 122), NoteOff(10, 122)})});
+    auto song = Song({Cat({NoteOn(0, 60), NoteOff(10, 60), NoteOn(0, 65), NoteOff(10, 65), NoteOn(0, 0), NoteOff(10, 0),
+                           NoteOn(0, 74), NoteOff(10, 74), NoteOn(0, 86), NoteOff(10, 86), NoteOn(0, 102), NoteOff(10, 102),
+                           NoteOn(0, 122), NoteOff(10, 122)})});
     EXPECT_EQ(Ids(Generate(song, Difficulty::SuperEasy)), (std::vector<int>{60}));
     EXPECT_EQ(Ids(Generate(song, Difficulty::Easy)), (std::vector<int>{65, 0, 74}));
     EXPECT_EQ(Ids(Generate(song, Difficulty::Normal)), (std::vector<int>{86}));
@@ -141,8 +138,7 @@ TEST(ContentNoteGenerator, NotesPairAcrossTracksAndChannels) {
 TEST(ContentNoteGenerator, FailuresReachTheErrorCallback) {
     int warnings = 0;
     int hook = engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
-        if (type == engine::LogType::Warning &&
-            text == "Trying to parse note data from empty MIDI content, stopping progress...")
+        if (type == engine::LogType::Warning && text == "Trying to parse note data from empty MIDI content, stopping progress...")
             ++warnings;
     });
     engine::Log::SetMainThread();

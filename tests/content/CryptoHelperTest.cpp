@@ -67,7 +67,7 @@ struct KeyOverride {
     fs::path path;
 };
 
-} // namespace
+}  // namespace
 
 TEST(CryptoHelper, ShippedSettingHoldsTheContentKey) {
     EXPECT_EQ(GlobalKey::GetMidiKey().size(), 22u);
@@ -92,8 +92,8 @@ TEST(CryptoHelper, AgreesWithTheOpensslCommandLine) {
     ASSERT_EQ(derived->size(), 96u) << *derived;
     std::string key = derived->substr(0, 64), iv = derived->substr(64, 32);
 
-    ASSERT_TRUE(Shell("openssl enc -aes-256-cbc -K " + key + " -iv " + iv + " -in " + (dir / "chart.mid").string() +
-                      " -out " + (dir / "chart.bin").string()));
+    ASSERT_TRUE(Shell("openssl enc -aes-256-cbc -K " + key + " -iv " + iv + " -in " + (dir / "chart.mid").string() + " -out " +
+                      (dir / "chart.bin").string()));
     auto theirs = ReadBytes(dir / "chart.bin");
     EXPECT_EQ(theirs.size(), (plain.size() / 16 + 1) * 16);
     EXPECT_EQ(CryptoHelper::DeCryptContentFile(theirs), plain);
@@ -166,7 +166,8 @@ TEST(NoteGeneration, LoadsEncryptedContentAndReportsEveryFailure) {
         {"corrupt padding", corrupt, "padding is wrong"},
         {"not blocks", MidiBytes::Bytes(cipher.begin(), cipher.begin() + 20), "cipher blocks"},
         {"unencrypted MIDI", Chart(), "Content decryption failed"},
-        {"encrypted garbage", CryptoHelper::EnCryptContentFile(MidiBytes::Bytes(50, 1)), "Midi Failed to Load! Not a valid midi file!"},
+        {"encrypted garbage", CryptoHelper::EnCryptContentFile(MidiBytes::Bytes(50, 1)),
+         "Midi Failed to Load! Not a valid midi file!"},
     };
     for (const auto& c : cases) {
         error.clear();

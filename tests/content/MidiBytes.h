@@ -64,9 +64,10 @@ inline Bytes NoteOff(uint32_t delta, uint8_t note, uint8_t channel = 0) {
     return Cat({Quantity(delta), {static_cast<uint8_t>(0x80 | channel), note, 0}});
 }
 inline Bytes Tempo(uint32_t delta, uint32_t mpqn) {
-    return Cat({Quantity(delta), {0xFF, 0x51, 0x03, static_cast<uint8_t>(mpqn >> 16),
-                                  static_cast<uint8_t>(mpqn >> 8), static_cast<uint8_t>(mpqn)}});
+    return Cat(
+        {Quantity(delta),
+         {0xFF, 0x51, 0x03, static_cast<uint8_t>(mpqn >> 16), static_cast<uint8_t>(mpqn >> 8), static_cast<uint8_t>(mpqn)}});
 }
 inline Bytes EndOfTrack(uint32_t delta = 0) { return Cat({Quantity(delta), {0xFF, 0x2F, 0x00}}); }
 
-} // namespace MidiBytes
+}  // namespace MidiBytes

@@ -24,8 +24,7 @@ struct LoaderFixture {
     // Frames until the request has come back and been handled.
     void LoadAndWait() {
         loader->Load();
-        for (int i = 0; i < 300 && !harness.LogContains("Here is the result of Content Tool") &&
-                        !harness.LogContains("Error:");
+        for (int i = 0; i < 300 && !harness.LogContains("Here is the result of Content Tool") && !harness.LogContains("Error:");
              ++i)
             harness.Frame();
     }
@@ -36,7 +35,7 @@ struct LoaderFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(SampleReadContents, LogsTheAdvancedNotesOfTheShippedSample) {
     LoaderFixture f;

@@ -53,7 +53,7 @@ std::vector<std::string> Take() {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(FrameOrder, OneFrameRunsTheStepsInOrder) {
     TypeRegistry::Instance().Add<Recorder>();
@@ -71,14 +71,14 @@ TEST(FrameOrder, OneFrameRunsTheStepsInOrder) {
     EXPECT_TRUE(Take().empty()) << "a load waits for the next frame";
 
     h.Frame();
-    EXPECT_EQ(Take(), (std::vector<std::string>{
-                          "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",  // 1. load
-                          "a.Resume", "b.Resume",                              // the start-up resume
-                          "input", "physics",                                  // 2, 3
-                          "a.Start", "a.routine0", "b.Start", "b.routine0",    // 4 (routines run to their first wait)
-                          "a.Update", "b.Update",                              // 5
-                          "a.LateUpdate", "b.LateUpdate",                      // 7 (no routine is due yet)
-                          "draw"}));                                           // 8
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",  // 1. load
+                                        "a.Resume", "b.Resume",                            // the start-up resume
+                                        "input", "physics",                                // 2, 3
+                                        "a.Start", "a.routine0", "b.Start", "b.routine0",  // 4 (routines run to their first wait)
+                                        "a.Update", "b.Update",                            // 5
+                                        "a.LateUpdate", "b.LateUpdate",                    // 7 (no routine is due yet)
+                                        "draw"}));                                         // 8
 
     h.Frame();
     EXPECT_EQ(Take(), (std::vector<std::string>{"input", "physics", "a.Update", "b.Update", "a.routine1", "b.routine1",
@@ -99,7 +99,7 @@ TEST(FrameOrder, DestroyedEntitiesLeaveAtTheEndOfTheFrame) {
     auto got = Take();
     // Awake/OnEnable ran at creation; this frame: resume, starts, updates, late update of the
     // survivor only, then the removal.
-    std::vector<std::string> expected = {"d.Resume", "o.Resume", "d.Start", "d.routine0", "o.Start", "o.routine0",
+    std::vector<std::string> expected = {"d.Resume", "o.Resume", "d.Start",      "d.routine0",  "o.Start",    "o.routine0",
                                          "d.Update", "o.Update", "o.LateUpdate", "d.OnDisable", "d.OnDestroy"};
     EXPECT_EQ(got, expected);
     EXPECT_EQ(h.runtime.FindEntity("doomed"), nullptr);

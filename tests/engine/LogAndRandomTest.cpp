@@ -118,13 +118,13 @@ TEST(SystemInfo, AKeptDeviceIdIsReadOnlyWhenItIsOne) {
         {"3f2a9c0e7b1d4e5f8a6b2c9d0e1f3a4b\n", "3f2a9c0e7b1d4e5f8a6b2c9d0e1f3a4b"},
         {"ABCDEF-0123-4567-89ab-cdef01234567\nmore\n", "ABCDEF-0123-4567-89ab-cdef01234567"},
         {"0123456789abcdef", "0123456789abcdef"},
-        {"0123456789abcde\n", std::nullopt},                        // too short
-        {std::string(65, 'a') + "\n", std::nullopt},                // too long
-        {"3f2a9c0e7b1d4e5f\r\n", std::nullopt},                     // a carriage return
-        {"3f2a9c0e7b1d4e5f\033[2J\n", std::nullopt},                // a terminal escape
+        {"0123456789abcde\n", std::nullopt},          // too short
+        {std::string(65, 'a') + "\n", std::nullopt},  // too long
+        {"3f2a9c0e7b1d4e5f\r\n", std::nullopt},       // a carriage return
+        {"3f2a9c0e7b1d4e5f\033[2J\n", std::nullopt},  // a terminal escape
         {"3f2a9c0e 7b1d4e5f\n", std::nullopt},
         {"", std::nullopt},
-        {std::string(5000, 'a'), std::nullopt},                     // no device id is that long
+        {std::string(5000, 'a'), std::nullopt},  // no device id is that long
     };
     for (const auto& [content, id] : cases) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << content;

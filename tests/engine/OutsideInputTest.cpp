@@ -37,7 +37,7 @@ struct Malformed {
     const char* where;  // what the error must say instead of the content
 };
 
-} // namespace
+}  // namespace
 
 TEST(OutsideJson, AParseErrorNamesSourceLineAndColumnButNeverTheContent) {
     const std::string key = kSecret;

@@ -51,7 +51,7 @@ void CheckContract(PreferenceStore& s) {
     EXPECT_EQ(s.All().size(), 2u);
 }
 
-} // namespace
+}  // namespace
 
 TEST(PreferenceStore, MemoryAndSqliteKeepTheSameContract) {
     MemoryPreferenceStore memory;
@@ -126,7 +126,7 @@ pid_t StartWriter(const std::string& path, int writer, int writes, const int sta
     _exit(std::min(refused, 99));
 }
 
-} // namespace
+}  // namespace
 
 TEST(PreferenceStore, TwoWriterProcessesLoseNothingOnANewOrAnOldStore) {
     for (bool old : {false, true}) {
@@ -158,7 +158,9 @@ TEST(PreferenceStore, TwoWriterProcessesLoseNothingOnANewOrAnOldStore) {
             for (int i = 0; i < writes; ++i)
                 EXPECT_EQ(s.GetInt("w" + std::to_string(writer) + "-" + std::to_string(i), -1), i)
                     << "writer " << writer << ", write " << i;
-        if (old) { EXPECT_EQ(s.GetInt("Diamonds"), 25); }
+        if (old) {
+            EXPECT_EQ(s.GetInt("Diamonds"), 25);
+        }
     }
 }
 
@@ -250,11 +252,10 @@ int RowsOf(const std::string& path) {
     return rows;
 }
 
-const char* const kOldRows =
-    "INSERT INTO prefs VALUES ('Diamonds', 0, 5), ('_timer', 2, 'Standby'), ('Diamonds', 0, 40), "
-    "('ratio', 1, 0.5), (NULL, 0, 7), ('Match', NULL, 3);";
+const char* const kOldRows = "INSERT INTO prefs VALUES ('Diamonds', 0, 5), ('_timer', 2, 'Standby'), ('Diamonds', 0, 40), "
+                             "('ratio', 1, 0.5), (NULL, 0, 7), ('Match', NULL, 3);";
 
-} // namespace
+}  // namespace
 
 TEST(PreferenceStore, AnOldStoreIsMovedToTheCurrentLayoutKeepingEveryValue) {
     // Old layouts: no constraint at all, an index that allows repeats, a key unique only
@@ -424,7 +425,7 @@ void Fill(const fs::path& dir, const char* name) {
     while (small.put('x') && small.flush()) {}
 }
 
-} // namespace
+}  // namespace
 
 TEST(PreferenceStore, AStoreOnAReadOnlyMountIsReadAndItsWritesRefused) {
     const fs::path dir = fs::path(TempDb("unused")).parent_path() / "read-only-mount";

@@ -10,11 +10,13 @@ class Probe : public Behaviour {
 public:
     int calls = 0;
     int enables = 0, disables = 0;
-    void Fields(FieldVisitor& f) override { f.Method("Ping", [this] { ++calls; }); }
+    void Fields(FieldVisitor& f) override {
+        f.Method("Ping", [this] { ++calls; });
+    }
     void OnEnable() override { ++enables; }
     void OnDisable() override { ++disables; }
 };
-} // namespace
+}  // namespace
 
 TEST(Ref, TestsFalseFromTheMomentOfDestroy) {
     engine::testing::Harness h;
@@ -141,7 +143,7 @@ namespace {
 class Base : public Behaviour {};
 class DerivedA : public Base {};
 class DerivedB : public Base {};
-} // namespace
+}  // namespace
 
 TEST(Entity, SearchByTypeFindsDerivedTypesInCreationOrderAndSkipsTheDead) {
     engine::testing::Harness h;

@@ -54,7 +54,7 @@ struct RoutineFixture : ::testing::Test {
     void SetUp() override { w = &h.runtime.CreateEntity("w").AddComponent<Waiter>(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RoutineFixture, RunsAtOnceUpToItsFirstWait) {
     w->StartRoutine(w->Timed(1));

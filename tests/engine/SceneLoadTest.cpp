@@ -61,7 +61,7 @@ struct SceneFixture : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SceneFixture, FieldsAndReferencesComeFromTheData) {
     engine::testing::Harness h;
@@ -149,17 +149,23 @@ TEST_F(SceneFixture, BadDataFailsWithFileEntityAndField) {
         const char* scene;
         std::vector<std::string> expected;
     } cases[] = {
-        {"unknown type", R"({"entities": [{"name": "X", "components": [{"type": "Nope"}]}]})",
+        {"unknown type",
+         R"({"entities": [{"name": "X", "components": [{"type": "Nope"}]}]})",
          {"Bad.json", "entity 'X'", "unknown component type 'Nope'"}},
-        {"wrong-typed field", R"({"entities": [{"name": "X", "components": [{"type": "Spinner", "speed": "fast"}]}]})",
+        {"wrong-typed field",
+         R"({"entities": [{"name": "X", "components": [{"type": "Spinner", "speed": "fast"}]}]})",
          {"Bad.json", "entity 'X'", "field 'speed'"}},
-        {"bad element", R"({"entities": [{"name": "X", "components": [{"type": "Spinner", "steps": [1, "two"]}]}]})",
+        {"bad element",
+         R"({"entities": [{"name": "X", "components": [{"type": "Spinner", "steps": [1, "two"]}]}]})",
          {"entity 'X'", "field 'steps[1]'"}},
-        {"bad reference", R"({"entities": [{"name": "P", "children": [{"name": "X", "components": [{"type": "Spinner", "target": "Gone"}]}]}]})",
+        {"bad reference",
+         R"({"entities": [{"name": "P", "children": [{"name": "X", "components": [{"type": "Spinner", "target": "Gone"}]}]}]})",
          {"Bad.json", "entity 'P/X'", "field 'target'", "Gone"}},
-        {"reference to the wrong type", R"({"entities": [{"name": "Y"}, {"name": "X", "components": [{"type": "Spinner", "partner": "Y"}]}]})",
+        {"reference to the wrong type",
+         R"({"entities": [{"name": "Y"}, {"name": "X", "components": [{"type": "Spinner", "partner": "Y"}]}]})",
          {"entity 'X'", "field 'partner'"}},
-        {"missing template", R"({"entities": [{"name": "X", "components": [{"type": "Spinner", "spawn": "Gone"}]}]})",
+        {"missing template",
+         R"({"entities": [{"name": "X", "components": [{"type": "Spinner", "spawn": "Gone"}]}]})",
          {"entity 'X'", "field 'spawn'", "Gone"}},
         {"bad position", R"({"entities": [{"name": "X", "position": [1, 2]}]})", {"entity 'X'", "field 'position'"}},
         {"not JSON", R"({"entities": [)", {"Bad.json", "not valid JSON"}},

@@ -22,9 +22,7 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(_dir, ec);
     }
-    void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(_dir / relative) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) { std::ofstream(_dir / relative) << text; }
     void Scene(const std::string& name, const std::string& json) { Write("scenes/" + name + ".json", json); }
     void Template(const std::string& name, const std::string& json) { Write("templates/" + name + ".json", json); }
 

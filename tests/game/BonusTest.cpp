@@ -41,8 +41,7 @@ TEST(Bonus, EachGamePaysItsTargetsAndRaisesTheCap) {
         EXPECT_TRUE(d.bonusEnding());
         EXPECT_EQ(PlayerPrefs::GetInt(GameKeys::Diamonds), 4 + c.paid);
         EXPECT_EQ(PlayerPrefs::GetInt(GameKeys::BonusMax), c.bonusMaxAfter);
-        EXPECT_EQ(match.Find("Canvas/Bonus Popup/Label")->GetComponent<engine::Text>()->text,
-                  "+" + std::to_string(c.paid));
+        EXPECT_EQ(match.Find("Canvas/Bonus Popup/Label")->GetComponent<engine::Text>()->text, "+" + std::to_string(c.paid));
         EXPECT_EQ(match.Anim("Canvas/Bonus Popup").TriggerCount("Play"), 1);
         EXPECT_EQ(d.scorePointAudio->playCount(), c.paid);
         match.Step(1.2f);
@@ -58,8 +57,7 @@ TEST(Bonus, TheEndRunsOncePayingNothingMore) {
         int extraTargets;
         bool lateRallyEnd;
     };
-    const Case cases[] = {{"targets after the cap", 2, false}, {"rally lost during the end", 0, true},
-                          {"both", 1, true}};
+    const Case cases[] = {{"targets after the cap", 2, false}, {"rally lost during the end", 0, true}, {"both", 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MatchFixture match("Bonus");

@@ -9,7 +9,7 @@ TEST(CourtWalk, EachCharacterTurnsTheWayItWalksAndFacesTheNetWhenThere) {
     struct Case {
         const char* who;
         float dx;
-        bool right;      // the animator's "Right" while walking
+        bool right;  // the animator's "Right" while walking
         float walkYaw;
         float idleYaw;
     };

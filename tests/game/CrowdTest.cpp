@@ -12,7 +12,7 @@ int Seats(const VisitorSpawner& s) {
     for (size_t r = 0; r < s.rows.size(); ++r) n += r % 2 == 0 ? s.numRow : s.numRow - 1;
     return n;
 }
-} // namespace
+}  // namespace
 
 TEST(Crowd, LaterMatchesOfATournamentFillTheStands) {
     struct Case {

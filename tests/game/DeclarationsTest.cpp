@@ -23,7 +23,7 @@ void ExpectNothingUndeclared(const engine::testing::Harness& h) {
             EXPECT_TRUE(line.text.find(phrase) == std::string::npos) << line.text;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Declarations, EveryTypeRegistersUnderTheNameItDeclares) {
     engine::testing::Harness h;

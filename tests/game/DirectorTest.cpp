@@ -18,7 +18,7 @@ using engine::PlayerPrefs;
 namespace {
 MatchInfo* FindMatchInfo() { return engine::FindObjectOfType<MatchInfo>(); }
 int Played(engine::AudioSource* s) { return s ? s->playCount() : -1; }
-} // namespace
+}  // namespace
 
 TEST(Director, CourtVolumesAwardThePointByWhoStruckLast) {
     struct Case {
@@ -85,11 +85,9 @@ TEST(Director, TheFirstSideToEightWinsAndTheResultIsHandedOn) {
         const char* score;
     };
     const Case cases[] = {
-        {7, 7, true, true, "8 - 7"},
-        {7, 7, false, false, "7 - 8"},
+        {7, 7, true, true, "8 - 7"},  {7, 7, false, false, "7 - 8"},
         {8, 7, false, true, "8 - 8"},  // both at 8: the player's count is tested first
-        {7, 8, true, true, "8 - 8"},
-        {0, 7, false, false, "0 - 8"},
+        {7, 8, true, true, "8 - 8"},  {0, 7, false, false, "0 - 8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
@@ -161,9 +159,8 @@ TEST(Director, ServesAlternateAfterThePlayersFirstUnlessThePlayerServesOnly) {
             servers.push_back(match.player().showBar ? "player" : opponentServes ? "opponent" : "none");
             match.Step(3.5f);  // the opponent's serve, if any, runs out
         }
-        std::vector<std::string> expected = playerOnly
-            ? std::vector<std::string>{"player", "player", "player", "player"}
-            : std::vector<std::string>{"opponent", "player", "opponent", "player"};
+        std::vector<std::string> expected = playerOnly ? std::vector<std::string>{"player", "player", "player", "player"}
+                                                       : std::vector<std::string>{"opponent", "player", "opponent", "player"};
         EXPECT_EQ(servers, expected);
     }
 }
@@ -346,7 +343,7 @@ TEST(Director, TheSequenceAfterAPointWalksBackShowsThePointAndCelebratesInTurn) 
         const char* confetti;
         int effects;
     };
-    const Check checks[] = {{0.7f, false, "000", 0}, {0.8f, true, "000", 0}, {1.32f, true, "100", 0},
+    const Check checks[] = {{0.7f, false, "000", 0}, {0.8f, true, "000", 0},  {1.32f, true, "100", 0},
                             {1.47f, true, "110", 0}, {1.75f, true, "111", 1}, {3.3f, false, "000", 1}};
     float now = 0;
     for (const Check& c : checks) {

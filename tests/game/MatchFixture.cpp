@@ -15,7 +15,7 @@ void RegisterOnce() {
     }();
     (void)done;
 }
-} // namespace
+}  // namespace
 
 MatchFixture::MatchFixture(const std::string& scene, Prefs prefs, uint64_t seed) : harness(seed) {
     RegisterOnce();

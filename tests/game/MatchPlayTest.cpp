@@ -26,7 +26,7 @@ struct ScriptedPlayer {
         ++strokes;
     }
 };
-} // namespace
+}  // namespace
 
 TEST(MatchPlay, AWholeMatchIsPlayedToEightWithRalliesBetweenPoints) {
     MatchFixture match;
@@ -39,8 +39,8 @@ TEST(MatchPlay, AWholeMatchIsPlayedToEightWithRalliesBetweenPoints) {
             return engine::FindObjectOfType<MatchInfo>() != nullptr;
         },
         400.0f);
-    ASSERT_TRUE(ended) << match.director().playerPoints << " - " << match.director().opponentPoints << " after "
-                       << player.strokes << " strokes";
+    ASSERT_TRUE(ended) << match.director().playerPoints << " - " << match.director().opponentPoints << " after " << player.strokes
+                       << " strokes";
     GameManager& d = match.director();
     EXPECT_TRUE(d.playerPoints == 8 || d.opponentPoints == 8);
     EXPECT_LT(std::min(d.playerPoints, d.opponentPoints), 8);

@@ -26,7 +26,7 @@ struct HeardMatch {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(MatchSound, EveryLandingIsHeardAndTheHarderOnesLouder) {
     for (bool decided : {false, true}) {

@@ -7,11 +7,9 @@
 
 namespace {
 // A player's shot on its way into the opponent's reach, `side` units to its side.
-Ball& ShotAt(MatchFixture& match, float side) {
-    return match.BallAt({side, 1.2f, -4}, {0, 1, -12}, true);
-}
+Ball& ShotAt(MatchFixture& match, float side) { return match.BallAt({side, 1.2f, -4}, {0, 1, -12}, true); }
 int Swings(MatchFixture& match) { return match.Anim("Opponent").TriggerCount("Hit right"); }
-} // namespace
+}  // namespace
 
 TEST(Opponent, ReturnsBallsWithinItsSidewaysReach) {
     struct Case {

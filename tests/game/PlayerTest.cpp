@@ -24,7 +24,7 @@ float ServeSpeedAlongAim(Ball& b) {
     glm::vec3 v = b.rb->velocity;
     return glm::length(glm::vec2(v.x, v.z));
 }
-} // namespace
+}  // namespace
 
 TEST(Player, ServeBySwipeWithTheBarLevelChoosingTheStroke) {
     struct Case {
@@ -34,9 +34,8 @@ TEST(Player, ServeBySwipeWithTheBarLevelChoosingTheStroke) {
         int diamonds;
     };
     const Case cases[] = {
-        {"Match", 0.0f, "Serve", 0},         {"Match", 0.8f, "Serve", 0},
-        {"Match", 0.81f, "Power serve", 0},  {"Match", 0.95f, "Power serve", 0},
-        {"Match", 0.96f, "Power serve", 1},  {"Bonus", 1.0f, "Power serve", 0},
+        {"Match", 0.0f, "Serve", 0},        {"Match", 0.8f, "Serve", 0},        {"Match", 0.81f, "Power serve", 0},
+        {"Match", 0.95f, "Power serve", 0}, {"Match", 0.96f, "Power serve", 1}, {"Bonus", 1.0f, "Power serve", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scene << " " << c.fill);
@@ -66,7 +65,7 @@ TEST(Player, SwipeAimsByItsHorizontalTravelWithinTheCourt) {
     };
     // Scene: a stroke from 80 pixels of travel, 0.03 units a pixel, at most 3 either side.
     const Case cases[] = {
-        {{0, 100}, 0}, {{0, -100}, 0}, {{85, 0}, -2.55f}, {{-85, 8}, 2.55f},
+        {{0, 100}, 0},     {{0, -100}, 0},    {{85, 0}, -2.55f}, {{-85, 8}, 2.55f},
         {{150, 0}, -3.0f}, {{400, 0}, -3.0f}, {{-400, 0}, 3.0f},
     };
     for (const Case& c : cases) {
@@ -177,9 +176,8 @@ TEST(Player, PowerBarRisesFasterAsItFillsAndCreepsNearTheTop) {
         bool maxEffect;
     };
     const Case cases[] = {
-        {0.1f, 1, 0.2f, false},  {0.5f, 1, 0.5f, false},  {0.8f, 1, 0.8f, false},
-        {0.81f, 1, 0.81f, true}, {0.95f, 1, 0.95f, true}, {0.96f, 1, 0.96f / 8, true},
-        {0.96f, -1, -0.96f, true},
+        {0.1f, 1, 0.2f, false},  {0.5f, 1, 0.5f, false},      {0.8f, 1, 0.8f, false},    {0.81f, 1, 0.81f, true},
+        {0.95f, 1, 0.95f, true}, {0.96f, 1, 0.96f / 8, true}, {0.96f, -1, -0.96f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fill << " " << c.delta);
@@ -299,7 +297,7 @@ TEST(Player, ServeQualityTextByBand) {
         int band;  // -1: nothing shown
     };
     // Scene bands start above 0.3, 0.6 and 0.95 (the diamond's level).
-    const Case cases[] = {{0.2f, -1}, {0.3f, -1},  {0.31f, 0}, {0.5f, 0}, {0.6f, 0},
+    const Case cases[] = {{0.2f, -1}, {0.3f, -1}, {0.31f, 0},  {0.5f, 0}, {0.6f, 0},
                           {0.61f, 1}, {0.95f, 1}, {0.951f, 2}, {1.0f, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -5,7 +5,7 @@
 
 namespace {
 PowerupBallSpawner& Spawner() { return *engine::FindObjectOfType<PowerupBallSpawner>(); }
-} // namespace
+}  // namespace
 
 TEST(Powerup, PlacedAfterAPointAndNeverTwoAtOnce) {
     MatchFixture match;
@@ -59,8 +59,7 @@ TEST(Powerup, OnlyAPlayersShotCatchesFire) {
         s.RandomSpawn();
         match.Frames(1);
         glm::vec3 at = s.ball->transform().position();
-        Ball& b = match.BallAt(at + glm::vec3(0, 0, playerHit ? 2.0f : -2.0f), {0, 2, playerHit ? -10.0f : 10.0f},
-                               playerHit);
+        Ball& b = match.BallAt(at + glm::vec3(0, 0, playerHit ? 2.0f : -2.0f), {0, 2, playerHit ? -10.0f : 10.0f}, playerHit);
         match.Frames(1);
         match.Step(0.3f);
         EXPECT_EQ(b.flaming(), playerHit);

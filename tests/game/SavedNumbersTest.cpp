@@ -22,9 +22,9 @@ TEST(SavedNumbers, TheMatchAndTheBonusGameHoldCountersAtTheirEnds) {
                            {"the smallest int", INT_MIN, 1}};
     for (const Case& c : serves) {
         SCOPED_TRACE(c.what);
-        MatchFixture match("Match", {{GameKeys::Diamonds, c.diamonds},
-                                     {GameKeys::Tournament, INT_MAX},
-                                     {GameKeys::TournamentMatchNumber, INT_MAX}});
+        MatchFixture match(
+            "Match",
+            {{GameKeys::Diamonds, c.diamonds}, {GameKeys::Tournament, INT_MAX}, {GameKeys::TournamentMatchNumber, INT_MAX}});
         match.Frames(1);
         EXPECT_EQ(match.Find("Canvas/Match Label")->GetComponent<engine::Text>()->text, "Tournament #2147483647");
         EXPECT_EQ(engine::FindObjectOfType<VisitorSpawner>()->visitorChance, INT_MAX);

@@ -14,7 +14,7 @@ Hint HintOf(MatchFixture& match) {
     EXPECT_NE(hint, nullptr);
     return {*hint};
 }
-} // namespace
+}  // namespace
 
 TEST(SwipeHint, AnIgnoredSwipeBeforeTheFirstServeSaysWhyUntilThePlayerServes) {
     MatchFixture match;

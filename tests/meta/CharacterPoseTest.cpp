@@ -25,16 +25,17 @@ struct Worst {
     float lensFromHead = 0, gripFromHand = 0, lowest = 1e9f;
 };
 
-} // namespace
+}  // namespace
 
 // A fast turn is where an attachment that is not really held shows: the glasses must stay on
 // the face and the racket in the hand through every dance and stroke, and no turn may take the
 // body through the floor it stands on.
 TEST(CharacterPoses, GlassesAndRacketStayOnTheBodyAndTheBodyAboveTheFloorThroughEveryMove) {
     const Move moves[] = {
-        {"Dance 1", "Dancer", 1, nullptr}, {"Dance 2", "Dancer", 2, nullptr}, {"Dance 3", "Dancer", 3, nullptr},
-        {"Dance 4", "Dancer", 4, nullptr}, {"Dance 5", "Dancer", 5, nullptr}, {"Dance 6", "Dancer", 6, nullptr},
-        {"Dance 7", "Dancer", 7, nullptr}, {"Hit right", "Character", 0, "Hit right"},
+        {"Dance 1", "Dancer", 1, nullptr},  {"Dance 2", "Dancer", 2, nullptr},
+        {"Dance 3", "Dancer", 3, nullptr},  {"Dance 4", "Dancer", 4, nullptr},
+        {"Dance 5", "Dancer", 5, nullptr},  {"Dance 6", "Dancer", 6, nullptr},
+        {"Dance 7", "Dancer", 7, nullptr},  {"Hit right", "Character", 0, "Hit right"},
         {"Serve", "Character", 0, "Serve"}, {"Power serve", "Character", 0, "Power serve"},
     };
     for (const Move& move : moves) {
@@ -59,7 +60,9 @@ TEST(CharacterPoses, GlassesAndRacketStayOnTheBodyAndTheBodyAboveTheFloorThrough
             f.Frames(1);
             played = played || anim.currentState() == move.name;
             // Measured in the body's own space, so a squash or stretch of the whole figure counts as none.
-            auto onBody = [&](const engine::Transform& t, glm::vec3 p) { return body.InverseTransformPoint(t.TransformPoint(p)); };
+            auto onBody = [&](const engine::Transform& t, glm::vec3 p) {
+                return body.InverseTransformPoint(t.TransformPoint(p));
+            };
             for (glm::vec3 lens : kLens)
                 worst.lensFromHead = std::max(worst.lensFromHead, glm::distance(onBody(glasses, lens), kHeadCentre));
             worst.gripFromHand = std::max(worst.gripFromHand, glm::distance(onBody(racket, glm::vec3(0)), kHand));

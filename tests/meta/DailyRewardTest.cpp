@@ -73,7 +73,7 @@ std::string Unreachable() {
     return url;
 }
 
-} // namespace
+}  // namespace
 
 TEST(DailyReward, AFreshInstallationIsClaimableWithoutAskingTheServer) {
     TestHttpServer server;
@@ -98,15 +98,14 @@ TEST(DailyReward, TheServerTimeDecidesAfterEveryStart) {
     };
     // The period is 8 hours.
     const Case cases[] = {
-        {"claimed, server time not yet known", "Standby", 0, "2026-12-23/10:00:00", false, "NOT READY", "10:00:00",
-         20261223, 1},
+        {"claimed, server time not yet known", "Standby", 0, "2026-12-23/10:00:00", false, "NOT READY", "10:00:00", 20261223, 1},
         {"a later date", "22:00:00", 20261222, "2026-12-23/01:00:00", true, "CLAIM REWARD", "22:00:00", 20261222, -1},
-        {"same date, period just over", "10:00:00", 20261223, "2026-12-23/18:00:00", true, "CLAIM REWARD", "10:00:00",
-         20261223, 0},
-        {"same date, two hours left", "10:00:00", 20261223, "2026-12-23/16:00:00", false, "NOT READY", "10:00:00",
-         20261223, 0.25f},
-        {"the date goes backwards", "10:00:00", 20261224, "2026-12-23/16:00:00", false, "Checking the time",
-         "10:00:00", 20261224, -1},
+        {"same date, period just over", "10:00:00", 20261223, "2026-12-23/18:00:00", true, "CLAIM REWARD", "10:00:00", 20261223,
+         0},
+        {"same date, two hours left", "10:00:00", 20261223, "2026-12-23/16:00:00", false, "NOT READY", "10:00:00", 20261223,
+         0.25f},
+        {"the date goes backwards", "10:00:00", 20261224, "2026-12-23/16:00:00", false, "Checking the time", "10:00:00", 20261224,
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,7 +118,9 @@ TEST(DailyReward, TheServerTimeDecidesAfterEveryStart) {
         EXPECT_EQ(r.caption->text, c.caption);
         EXPECT_EQ(PlayerPrefs::GetString(GameKeys::Timer), c.timerAfter);
         EXPECT_EQ(PlayerPrefs::GetInt(GameKeys::Date), c.dateAfter);
-        if (c.fill >= 0) { EXPECT_NEAR(r.fill->fillAmount(), c.fill, 0.01f); }
+        if (c.fill >= 0) {
+            EXPECT_NEAR(r.fill->fillAmount(), c.fill, 0.01f);
+        }
     }
 }
 
@@ -189,7 +190,9 @@ TEST(DailyReward, NoServerTimeMeansNotReadyAndAskingAgainLater) {
         // It asks again, waiting longer each time up to a minute.
         const int asked = c.reachable ? server.Requests("/time") : 0;
         r.f.Step(DailyReward::firstRetryDelay + 0.1f);
-        if (c.reachable) { EXPECT_TRUE(r.Until([&] { return server.Requests("/time") > asked; })); }
+        if (c.reachable) {
+            EXPECT_TRUE(r.Until([&] { return server.Requests("/time") > asked; }));
+        }
         for (int i = 0; i < 6; ++i) {
             r.f.Step(DailyReward::longestRetryDelay + 0.1f);
             r.Until([&] { return false; }, 20);

@@ -30,7 +30,7 @@ static_assert(std::is_empty_v<namesOfDestroyedObjects> && !std::is_polymorphic_v
 namespace {
 const std::string panel = "Canvas/Start Panel";
 bool Shown(MetaFixture& f, const std::string& path) { return f.Find(panel + "/" + path)->activeInHierarchy(); }
-} // namespace
+}  // namespace
 
 TEST(Menus, InstructionsOpenByThemselvesOnlyOnTheFirstStart) {
     {
@@ -68,7 +68,9 @@ TEST(Menus, LevelButtonsShowTheStoreFromTheStartAndAfterAnUnlock) {
     f.Frames(1);
     f.Get<engine::Button>(panel + "/Tournament Button").Click();  // the buttons start as the menu opens
     f.Frames(1);
-    auto unlockShown = [&](int level) { return f.Find(panel + "/Level Menu/Level " + std::to_string(level) + "/Unlock")->activeSelf(); };
+    auto unlockShown = [&](int level) {
+        return f.Find(panel + "/Level Menu/Level " + std::to_string(level) + "/Unlock")->activeSelf();
+    };
     const std::string balance = panel + "/Level Menu/Diamonds";
     for (int level = 0; level < 8; ++level) EXPECT_EQ(unlockShown(level), level >= 4 && level != 6) << level;
     EXPECT_EQ(f.Get<engine::Text>(balance).text, "120");

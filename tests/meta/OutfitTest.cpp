@@ -23,7 +23,7 @@ std::string SlotName(engine::Renderer& r, size_t slot) {
     return name.substr(0, name.find(" (Instance)"));
 }
 
-} // namespace
+}  // namespace
 
 TEST(Outfit, DressesTheBodySlotsHairHatGlassesAndSkirt) {
     MetaFixture f;
@@ -103,10 +103,17 @@ TEST(Outfit, EveryRecordLoadsAndEachLooksDifferent) {
     auto look = [](const Outfit& o) {
         auto name = [](const std::shared_ptr<engine::Material>& m) { return m ? m->name : std::string("-"); };
         bool hat = o.hatType >= 0 && o.hatType < 3, hair = o.hairType >= 0 && o.hairType < 3;
-        return std::vector<std::string>{std::to_string(hat ? o.hatType : -1), hat ? name(o.hatMat) : "",
-                                        std::to_string(hair ? o.hairType : -1), hair ? name(o.hair) : "",
-                                        std::to_string(o.glasses), std::to_string(o.female), name(o.skin),
-                                        name(o.shirt), name(o.pants), name(o.shoes), name(o.racket)};
+        return std::vector<std::string>{std::to_string(hat ? o.hatType : -1),
+                                        hat ? name(o.hatMat) : "",
+                                        std::to_string(hair ? o.hairType : -1),
+                                        hair ? name(o.hair) : "",
+                                        std::to_string(o.glasses),
+                                        std::to_string(o.female),
+                                        name(o.skin),
+                                        name(o.shirt),
+                                        name(o.pants),
+                                        name(o.shoes),
+                                        name(o.racket)};
     };
     for (auto [prefix, count] : {std::pair{"Player_", 8}, std::pair{"Outfit_", 30}}) {
         for (int n = 0; n < count; ++n) {

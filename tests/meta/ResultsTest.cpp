@@ -36,7 +36,7 @@ struct Results {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(Results, TournamentStateFollowsTheTableRowByRow) {
     struct Row {
@@ -48,13 +48,15 @@ TEST(Results, TournamentStateFollowsTheTableRowByRow) {
     };
     // Tournament 4, next opponent 10.
     const Row rows[] = {
-        {0, true, 11, 4, 1, false, "Winner"},        {0, false, 10, 4, 0, false, "Keep trying!"},
-        {1, true, 11, 4, 2, false, "Winner"},        {1, false, 9, 4, 0, false, "Keep trying!"},
-        {2, true, 11, 5, 0, true, "Winner"},         {2, false, 8, 4, 0, false, "Keep trying!"},
+        {0, true, 11, 4, 1, false, "Winner"}, {0, false, 10, 4, 0, false, "Keep trying!"},
+        {1, true, 11, 4, 2, false, "Winner"}, {1, false, 9, 4, 0, false, "Keep trying!"},
+        {2, true, 11, 5, 0, true, "Winner"},  {2, false, 8, 4, 0, false, "Keep trying!"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.wins) + (r.won ? " won" : " lost"));
-        Results s(r.won, {{GameKeys::Tournament, 4}, {GameKeys::TournamentMatchNumber, r.wins}, {GameKeys::Match, 10},
+        Results s(r.won, {{GameKeys::Tournament, 4},
+                          {GameKeys::TournamentMatchNumber, r.wins},
+                          {GameKeys::Match, 10},
                           {GameKeys::Opponent(1), 77}});
         ASSERT_TRUE(s.scene);
         EXPECT_EQ(Key(GameKeys::Match), r.match);
@@ -100,14 +102,24 @@ TEST(Results, TheBracketIsRevealedStepByStep) {
     struct Case {
         int winsBefore;
         std::vector<std::pair<float, std::vector<bool>>> at;
-        int from, to;  // the marker's places
+        int from, to;            // the marker's places
         std::vector<bool> last;  // once the marker moves
     };
     const Case cases[] = {
-        {0, {{0.7f, {0, 0, 0, 0, 0, 0}}, {0.9f, {1, 0, 0, 0, 0, 0}}, {1.3f, {1, 1, 0, 0, 0, 0}},
-             {1.7f, {1, 1, 1, 0, 0, 0}}, {1.95f, {1, 1, 1, 0, 0, 0}}}, 0, 1, {1, 1, 1, 1, 0, 0}},
-        {1, {{0.05f, {1, 1, 1, 1, 0, 0}}, {0.35f, {1, 1, 1, 1, 0, 0}}, {0.5f, {1, 1, 1, 1, 1, 0}},
-             {0.9f, {1, 1, 1, 1, 1, 1}}}, 1, 2, {1, 1, 1, 1, 1, 1}},
+        {0,
+         {{0.7f, {0, 0, 0, 0, 0, 0}},
+          {0.9f, {1, 0, 0, 0, 0, 0}},
+          {1.3f, {1, 1, 0, 0, 0, 0}},
+          {1.7f, {1, 1, 1, 0, 0, 0}},
+          {1.95f, {1, 1, 1, 0, 0, 0}}},
+         0,
+         1,
+         {1, 1, 1, 1, 0, 0}},
+        {1,
+         {{0.05f, {1, 1, 1, 1, 0, 0}}, {0.35f, {1, 1, 1, 1, 0, 0}}, {0.5f, {1, 1, 1, 1, 1, 0}}, {0.9f, {1, 1, 1, 1, 1, 1}}},
+         1,
+         2,
+         {1, 1, 1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.winsBefore);
@@ -220,15 +232,25 @@ TEST(Results, CountersSetByHandToTheEndsOfIntStopThere) {
         MetaFixture::Prefs after;
     };
     const Case cases[] = {
-        {"a win at the largest match", true, {{GameKeys::Match, INT_MAX}},
+        {"a win at the largest match",
+         true,
+         {{GameKeys::Match, INT_MAX}},
          {{GameKeys::Match, INT_MAX}, {GameKeys::TournamentMatchNumber, 1}, {GameKeys::Opponent(1), INT_MAX}}},
-        {"a win at the largest match number", true, {{GameKeys::TournamentMatchNumber, INT_MAX}, {GameKeys::Match, 4}},
+        {"a win at the largest match number",
+         true,
+         {{GameKeys::TournamentMatchNumber, INT_MAX}, {GameKeys::Match, 4}},
          {{GameKeys::TournamentMatchNumber, INT_MAX}, {GameKeys::Match, 5}, {GameKeys::Tournament, 0}}},
-        {"the third win at the largest tournament", true, {{GameKeys::Tournament, INT_MAX}, {GameKeys::TournamentMatchNumber, 2}},
+        {"the third win at the largest tournament",
+         true,
+         {{GameKeys::Tournament, INT_MAX}, {GameKeys::TournamentMatchNumber, 2}},
          {{GameKeys::Tournament, INT_MAX}, {GameKeys::TournamentMatchNumber, 0}}},
-        {"a loss at the smallest match", false, {{GameKeys::Match, INT_MIN}, {GameKeys::TournamentMatchNumber, 2}},
+        {"a loss at the smallest match",
+         false,
+         {{GameKeys::Match, INT_MIN}, {GameKeys::TournamentMatchNumber, 2}},
          {{GameKeys::Match, INT_MIN}, {GameKeys::TournamentMatchNumber, 0}}},
-        {"a loss at the smallest match number", false, {{GameKeys::Match, 1}, {GameKeys::TournamentMatchNumber, INT_MIN}},
+        {"a loss at the smallest match number",
+         false,
+         {{GameKeys::Match, 1}, {GameKeys::TournamentMatchNumber, INT_MIN}},
          {{GameKeys::Match, INT_MAX}, {GameKeys::TournamentMatchNumber, 0}}},
     };
     for (const Case& c : cases) {
@@ -249,6 +271,5 @@ TEST(Results, CountersSetByHandToTheEndsOfIntStopThere) {
         s.f.Step(0.5f);
     }
     Results s(true, {{GameKeys::Tournament, INT_MAX}});
-    EXPECT_EQ(s.f.Get<engine::Text>("Canvas/Tournament Info/Tournament Group/Small Label").text,
-              "Tournament #2147483647");
+    EXPECT_EQ(s.f.Get<engine::Text>("Canvas/Tournament Info/Tournament Group/Small Label").text, "Tournament #2147483647");
 }

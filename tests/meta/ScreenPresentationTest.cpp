@@ -17,7 +17,7 @@ const std::pair<std::string, int> seen{GameKeys::ShowInstructions, 999};
 
 std::string Text(const MetaFixture& f, const std::string& path) { return f.Get<engine::Text>(path).text; }
 bool Shown(const MetaFixture& f, const std::string& path) { return f.Find(path)->activeInHierarchy(); }
-} // namespace
+}  // namespace
 
 TEST(StartScreen, ShowsTheBalanceAndAClaimedRewardVisiblyAddsToIt) {
     MetaFixture f({seen, {GameKeys::Diamonds, 35}});
@@ -90,7 +90,7 @@ struct Shop {
         f.Frames(1);
     }
 };
-} // namespace
+}  // namespace
 
 TEST(ShopScreen, TheWayBackLeavesWithoutChoosing) {
     Shop s({{GameKeys::Player, 2}});
@@ -122,8 +122,8 @@ TEST(ShopScreen, AnUnlockIsAnsweredWithWhatIsMissingOrACelebration) {
         bool bought;
         const char* says;
     };
-    const Case cases[] = {{0, false, "Not enough diamonds: 60 more"}, {45, false, "Not enough diamonds: 15 more"},
-                          {60, true, "Fay is yours!"}};
+    const Case cases[] = {
+        {0, false, "Not enough diamonds: 60 more"}, {45, false, "Not enough diamonds: 15 more"}, {60, true, "Fay is yours!"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.diamonds);
         Shop s({{GameKeys::Player, 5}, {GameKeys::Diamonds, c.diamonds}});

@@ -18,7 +18,7 @@ struct Shop {
     }
     bool Shown(const char* button) const { return f.Find(std::string("Canvas/") + button)->activeSelf(); }
 };
-} // namespace
+}  // namespace
 
 TEST(Shop, LinesUpOneDressedModelPerPlayableCharacter) {
     Shop s({{GameKeys::Player, 2}});

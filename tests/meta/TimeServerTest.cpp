@@ -66,7 +66,7 @@ std::string Body(const std::string& reply) {
     return end == std::string::npos ? std::string() : reply.substr(end + 4);
 }
 
-} // namespace
+}  // namespace
 
 TEST(TimeServer, AnswersAtOnceWhileOtherConnectionsSayNothing) {
     TimeServer server;

@@ -13,9 +13,9 @@
 #include "services/analytics/UserPropertiesTracker.h"
 #include <SDL.h>
 
+using render::AdPlaceholder;
 using sdk::AdMediationSdk;
 using sdk::HouseAdsPlugin;
-using render::AdPlaceholder;
 
 namespace {
 
@@ -72,7 +72,7 @@ void ShowMediation(engine::testing::Harness& h, bool rewarded) {
     h.Frames(2);
 }
 
-} // namespace
+}  // namespace
 
 TEST(AdPlaceholderView, AShownAdCoversTheWholeWindowAndSaysWhichKindItIs) {
     struct Case {
@@ -104,7 +104,8 @@ TEST(AdPlaceholderView, AShownAdCoversTheWholeWindowAndSaysWhichKindItIs) {
         ASSERT_EQ(AdPlaceholder::Shown(), c.kind);
         auto shown = f.Picture();
         EXPECT_LT(pixels::ShareNear(*shown, {0, 0}, all, gameColour, 0.15f), 0.002f) << "the game shows through";
-        EXPECT_GT(pixels::ShareChanged(*before, *shown, {0, 0}, {all.x / 8, all.y}), 0.9f) << "the bar beside the game is not covered";
+        EXPECT_GT(pixels::ShareChanged(*before, *shown, {0, 0}, {all.x / 8, all.y}), 0.9f)
+            << "the bar beside the game is not covered";
         AdPlaceholder::Rect card = AdPlaceholder::card();
         glm::vec3 body = pixels::Median(*shown, f.ToPixel(card.centre - glm::vec2(0, 120)), 8);
         glm::vec3 band = pixels::Median(*shown, f.ToPixel(card.centre + glm::vec2(-150, card.size.y * 0.5f - 90)), 6);
@@ -137,7 +138,9 @@ TEST(AdPlaceholderView, ItsButtonsCloseAndClickTheAdThroughTheSdkAndTheGameNever
         AdMediationSdk::Subscribe(std::move(listener));
         ads.Initialize("app-key", &tracker);
         f.harness.Step(1.6f);
-        if (c.rewarded) ads.ShowRewardVideo(Kestrova::Utils::Ruby, [&] { ++watched; }, [&] { ++failed; });
+        if (c.rewarded)
+            ads.ShowRewardVideo(
+                Kestrova::Utils::Ruby, [&] { ++watched; }, [&] { ++failed; });
         else ads.ShowInterstitial([&] { ++watched; }, [&] { ++failed; }, Kestrova::Utils::IntertitialAds);
         f.harness.Step(0.5f);
         ASSERT_NE(AdPlaceholder::Shown(), AdPlaceholder::Kind::None);

@@ -51,7 +51,7 @@ float OverlapArea(const Box& a, const Box& b) {
 struct Element {
     engine::Graphic* graphic = nullptr;
     std::string path;
-    Box box;       // a caption's box is that of its letters
+    Box box;  // a caption's box is that of its letters
     float letters = 0;
     float opacity = 1;
     bool button = false, panel = false, overlay = false, caption = false;
@@ -202,7 +202,8 @@ float CaptionContrast(RenderFixture& f, const Pictures& p, const Element& e) {
     float lum = letter[letter.size() / 2];
     std::sort(behind.begin(), behind.end());
     float median = behind[behind.size() / 2];
-    float closest = lum > median ? behind[size_t(float(behind.size() - 1) * 0.9f)] : behind[size_t(float(behind.size() - 1) * 0.1f)];
+    float closest =
+        lum > median ? behind[size_t(float(behind.size() - 1) * 0.9f)] : behind[size_t(float(behind.size() - 1) * 0.1f)];
     return Contrast(lum, closest);
 }
 
@@ -245,7 +246,7 @@ std::vector<std::string> Faults(RenderFixture& f, const std::string& screen, con
                 fault(e.path + ": a button of " + num(size.x) + " x " + num(size.y) + " px");
         }
         if (!(e.button || e.panel || e.caption)) continue;
-        bool covered = false;  // by a veil or sheet laid over it on purpose that hides it
+        bool covered = false;               // by a veil or sheet laid over it on purpose that hides it
         std::vector<const Element*> above;  // those veils and sheets
         for (size_t j = i + 1; j < all.size(); ++j) {
             const Element& o = all[j];
@@ -332,16 +333,23 @@ std::vector<Screen> Screens() {
     const std::pair<std::string, int> seen{"SHOW INSTRUCTIONS", 999};
     std::vector<Screen> screens = {
         {"start", "Match", {seen}, [](RenderFixture& f) { f.harness.Step(1.5f); }, {"Player"}},
-        {"start with diamonds", "Match", {seen, {GameKeys::Diamonds, 75}}, [](RenderFixture& f) { f.harness.Step(1.5f); },
+        {"start with diamonds",
+         "Match",
+         {seen, {GameKeys::Diamonds, 75}},
+         [](RenderFixture& f) { f.harness.Step(1.5f); },
          {"Player"}},
-        {"start, a reward just claimed", "Match", {seen},
+        {"start, a reward just claimed",
+         "Match",
+         {seen},
          [](RenderFixture& f) {
              f.harness.Step(1);
              Tap(f, "Canvas/Start Panel/Daily Reward");
              f.harness.Step(0.4f);
          },
          {"Player"}},
-        {"start, a swipe too short", "Match", {seen},
+        {"start, a swipe too short",
+         "Match",
+         {seen},
          [](RenderFixture& f) {
              f.harness.Step(1);
              TapAt(f, {270, 420});
@@ -350,21 +358,27 @@ std::vector<Screen> Screens() {
          {"Player"}},
         {"bonus start", "Bonus", {seen}, [](RenderFixture& f) { f.harness.Step(1.5f); }, {"Player"}},
         {"instructions", "Match", {}, [](RenderFixture& f) { f.harness.Step(1.5f); }, {}},
-        {"level menu", "Match", {seen},
+        {"level menu",
+         "Match",
+         {seen},
          [](RenderFixture& f) {
              f.harness.Step(1);
              Tap(f, "Canvas/Start Panel/Tournament Button");
              f.harness.Step(1);
          },
          {}},
-        {"a serve praised", "Match", {seen},
+        {"a serve praised",
+         "Match",
+         {seen},
          [](RenderFixture& f) {
              f.harness.Step(1);
              Swipe(f);
              f.harness.Step(0.5f);
          },
          {}},
-        {"pause", "Match", {seen},
+        {"pause",
+         "Match",
+         {seen},
          [](RenderFixture& f) {
              f.harness.Step(1);
              Swipe(f);
@@ -375,14 +389,18 @@ std::vector<Screen> Screens() {
          {}},
         {"results won", "Dance scene", {}, [](RenderFixture& f) { f.harness.Step(1); }, {"Player Dancer", "Opponent Dancer"}, 1},
         {"results lost", "Dance scene", {}, [](RenderFixture& f) { f.harness.Step(1); }, {"Player Dancer", "Opponent Dancer"}, 0},
-        {"bracket", "Dance scene", {},
+        {"bracket",
+         "Dance scene",
+         {},
          [](RenderFixture& f) {
              f.harness.Frames(2);
              TapAt(f, {270, 480});
              f.harness.Step(2.5f);
          },
          {"Player Dancer", "Opponent Dancer"}},
-        {"cup", "Dance scene", {{GameKeys::TournamentMatchNumber, 2}},
+        {"cup",
+         "Dance scene",
+         {{GameKeys::TournamentMatchNumber, 2}},
          [](RenderFixture& f) {
              f.harness.Frames(2);
              TapAt(f, {270, 480});
@@ -390,16 +408,23 @@ std::vector<Screen> Screens() {
          },
          {"Player Dancer", "Opponent Dancer"}},
         {"shop", "Player shop", {}, [](RenderFixture& f) { f.harness.Step(1); }, {"Mannequin 0"}},
-        {"shop, a locked character", "Player shop", {{GameKeys::Player, 5}}, [](RenderFixture& f) { f.harness.Step(1); },
+        {"shop, a locked character",
+         "Player shop",
+         {{GameKeys::Player, 5}},
+         [](RenderFixture& f) { f.harness.Step(1); },
          {"Mannequin 5"}},
-        {"shop, too few diamonds", "Player shop", {{GameKeys::Player, 5}, {GameKeys::Diamonds, 12}},
+        {"shop, too few diamonds",
+         "Player shop",
+         {{GameKeys::Player, 5}, {GameKeys::Diamonds, 12}},
          [](RenderFixture& f) {
              f.harness.Step(1);
              Tap(f, "Canvas/Unlock Button");
              f.harness.Step(0.3f);
          },
          {"Mannequin 5"}},
-        {"shop, a character just bought", "Player shop", {{GameKeys::Player, 5}, {GameKeys::Diamonds, 75}},
+        {"shop, a character just bought",
+         "Player shop",
+         {{GameKeys::Player, 5}, {GameKeys::Diamonds, 75}},
          [](RenderFixture& f) {
              f.harness.Step(1);
              Tap(f, "Canvas/Unlock Button");
@@ -412,13 +437,16 @@ std::vector<Screen> Screens() {
                                              "shop, character 4", "shop, character 6", "shop, character 7"};
     for (const char* name : characters) {
         int n = name[std::strlen(name) - 1] - '0';
-        screens.push_back({name, "Player shop", {{GameKeys::Player, n}}, [](RenderFixture& f) { f.harness.Step(1); },
+        screens.push_back({name,
+                           "Player shop",
+                           {{GameKeys::Player, n}},
+                           [](RenderFixture& f) { f.harness.Step(1); },
                            {"Mannequin " + std::to_string(n)}});
     }
     return screens;
 }
 
-} // namespace
+}  // namespace
 
 class CanvasRules : public testing::TestWithParam<Screen> {};
 

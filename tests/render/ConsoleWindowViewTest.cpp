@@ -51,7 +51,8 @@ struct ConsoleScene {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             f.harness.Frame();
-            gameSawPress |= engine::Input::GetMouseButton() || engine::Input::GetMouseButtonUp() || engine::Input::touchCount() > 0;
+            gameSawPress |=
+                engine::Input::GetMouseButton() || engine::Input::GetMouseButtonUp() || engine::Input::touchCount() > 0;
         }
     }
     // A point of the immediate-mode interface (reference pixels from the top-left) in the window.
@@ -113,7 +114,7 @@ float TextContrast(const engine::Texture2D& picture, engine::Rect r) {
     return ratios[ratios.size() - 3];
 }
 
-} // namespace
+}  // namespace
 
 TEST(ConsoleWindowView, OpenGMOpensTheFullWindowHoweverItIsPressedAndTheGameNeverSeesThePress) {
     struct Case {
@@ -211,8 +212,7 @@ TEST(ConsoleWindowView, EveryPressOnTheFullWindowIsTheConsolesAndItsButtonsWork)
     s.Frames(2);
 
     // Empty parts of the window: the corners, the frame of the top block, the log view.
-    for (glm::vec2 gui : {glm::vec2(4, 4), glm::vec2(536, 956), glm::vec2(25, 30), glm::vec2(270, 500)})
-        s.Click(s.GuiPixel(gui));
+    for (glm::vec2 gui : {glm::vec2(4, 4), glm::vec2(536, 956), glm::vec2(25, 30), glm::vec2(270, 500)}) s.Click(s.GuiPixel(gui));
     EXPECT_TRUE(s.console->IsshowGM());
 
     // The filter button opens the list; a filter chosen there shows its entries.
@@ -248,7 +248,8 @@ TEST(ConsoleWindowView, EveryPressOnTheFullWindowIsTheConsolesAndItsButtonsWork)
     // The scroll bar at the view's right edge drags it down.
     glm::vec2 bar(20 + 500 - 6, 140);
     auto logView = f.Picture();
-    glm::vec3 grab = pixels::Median(*logView, s.GuiPixel(bar), 2), panel = pixels::Median(*logView, s.GuiPixel(bar - glm::vec2(40, 0)), 2);
+    glm::vec3 grab = pixels::Median(*logView, s.GuiPixel(bar), 2),
+              panel = pixels::Median(*logView, s.GuiPixel(bar - glm::vec2(40, 0)), 2);
     EXPECT_GT(glm::length(grab - panel), 0.15f) << "no scroll bar to be seen";
     ConsoleScene::Mouse(SDL_MOUSEBUTTONDOWN, s.GuiPixel(bar));
     s.Frames(1);

@@ -33,7 +33,7 @@ struct OpenedWindow {
     }
 };
 
-} // namespace
+}  // namespace
 
 // The offscreen driver honours no swap interval, as Xvfb and many desktops do not: the
 // window itself must hold the game to the display's rate, and a benchmark must not be held.

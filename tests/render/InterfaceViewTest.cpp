@@ -34,7 +34,7 @@ struct PanelScene {
 
 void Click(int x, int y) { PushClick({x, y}); }
 
-} // namespace
+}  // namespace
 
 TEST(InterfaceView, AShownPanelCoversItsAreaAndAHiddenOneNothing) {
     struct Case {
@@ -202,8 +202,10 @@ TEST(InterfaceView, AVeilOverTheFrameDimsWhatLiesBeneathItAndNothingDrawnAfterIt
                     glm::vec2 at;
                     bool beneath;
                 };
-                const Spot spots[] = {{"background", {60, 500}, true}, {"cube", {270, 480}, true},
-                                      {"panel before the veil", {150, 800}, true}, {"panel after it", {390, 800}, false}};
+                const Spot spots[] = {{"background", {60, 500}, true},
+                                      {"cube", {270, 480}, true},
+                                      {"panel before the veil", {150, 800}, true},
+                                      {"panel after it", {390, 800}, false}};
                 for (const Spot& s : spots) {
                     SCOPED_TRACE(s.what);
                     glm::vec3 before = pixels::Median(*clear, f.ToPixel(s.at), 4);

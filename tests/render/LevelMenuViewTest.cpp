@@ -36,7 +36,7 @@ struct LevelMenu {
     bool StillShown() { return f.Find(menu) && f.Find(menu)->activeInHierarchy(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(LevelMenuView, ALockedLevelIsEnteredOnlyThroughItsUnlockButton) {
     RenderFixture f;

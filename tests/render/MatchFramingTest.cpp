@@ -32,9 +32,7 @@ struct Box {
     bool Inside(const Box& o) const {
         return !behind && min.x >= o.min.x && min.y >= o.min.y && max.x <= o.max.x && max.y <= o.max.y;
     }
-    bool Touches(const Box& o) const {
-        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
-    }
+    bool Touches(const Box& o) const { return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y; }
     std::string Text() const {
         char s[96];
         std::snprintf(s, sizeof s, "(%.0f, %.0f)-(%.0f, %.0f)", min.x, min.y, max.x, max.y);
@@ -208,7 +206,7 @@ Watched PlayAndWatch(const std::string& scene, int width, int height, uint64_t s
         const char* phase = serving ? "the player's serve" : live ? "a rally" : "the opponent's serve";
         ++(serving ? run.playerServe : live ? run.rally : run.opponentServe);
         std::vector<std::pair<const char*, Box>> things = {{"the player", Projected(view, *camera, *player)},
-                                                            {"the opponent", Projected(view, *camera, *opponent)}};
+                                                           {"the opponent", Projected(view, *camera, *opponent)}};
         if (live) things.push_back({"the ball", Projected(view, *camera, ball->entity())});
         things.push_back({"the far baseline", FarBaseline(view, *camera, *surface)});
         std::vector<Hud> hud = DrawnInterface(view, frame);
@@ -230,7 +228,7 @@ Watched PlayAndWatch(const std::string& scene, int width, int height, uint64_t s
     return run;
 }
 
-} // namespace
+}  // namespace
 
 TEST(MatchFraming, BothFiguresTheBallAndTheFarBaselineStayInThePictureAndClearOfTheInterface) {
     // The game's own shape, a wide window (bars beside the frame) and a tall one (bars above
@@ -249,7 +247,8 @@ TEST(MatchFraming, BothFiguresTheBallAndTheFarBaselineStayInThePictureAndClearOf
         {"Bonus", {540, 960}, 4, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.scene) + " seed " + std::to_string(c.seed) + " at " + std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+        SCOPED_TRACE(std::string(c.scene) + " seed " + std::to_string(c.seed) + " at " + std::to_string(c.size.x) + "x" +
+                     std::to_string(c.size.y));
         Watched run = PlayAndWatch(c.scene, c.size.x, c.size.y, c.seed);
         if (!run.noView.empty()) GTEST_SKIP() << "no offscreen window here: " << run.noView;
         EXPECT_GE(run.points, c.points) << "the match was too short to judge";
@@ -258,7 +257,6 @@ TEST(MatchFraming, BothFiguresTheBallAndTheFarBaselineStayInThePictureAndClearOf
             EXPECT_GT(run.opponentServe, 0);
         }
         EXPECT_GT(run.rally, 0);
-        EXPECT_EQ(run.faults, 0) << run.faults << " of " << run.looks << " looks found a fault; the first:\n"
-                                 << run.firstFaults;
+        EXPECT_EQ(run.faults, 0) << run.faults << " of " << run.looks << " looks found a fault; the first:\n" << run.firstFaults;
     }
 }

@@ -40,7 +40,7 @@ void BeginPlay(RenderFixture& f) {
     f.harness.Frames(60);
 }
 
-} // namespace
+}  // namespace
 
 TEST(MatchHud, TheScoreSaysWhoseEachNumberIsAndReadsAtAGlance) {
     // Three seeds, three colour schemes of the stands behind the score.

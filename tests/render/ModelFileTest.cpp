@@ -19,7 +19,7 @@ std::string ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-} // namespace
+}  // namespace
 
 TEST(ModelFile, TheCommittedModelsHaveTheirSlots) {
     struct Case {

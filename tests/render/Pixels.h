@@ -77,4 +77,4 @@ inline float ShareChanged(const engine::Texture2D& p, const engine::Texture2D& q
     return all ? float(changed) / float(all) : 0;
 }
 
-} // namespace pixels
+}  // namespace pixels

@@ -64,7 +64,7 @@ void Tap(RenderFixture& f, glm::vec2 at) {
 }
 glm::vec2 At(RenderFixture& f, const std::string& path) { return glm::vec2(f.Find(path)->transform().position()); }
 
-} // namespace
+}  // namespace
 
 TEST(ProgressionView, OnAFreshInstallTheInstructionsOpenAloneAndTheLevelMenuIsOnTop) {
     RenderFixture f;  // an empty store: a fresh install

@@ -42,7 +42,7 @@ struct Move {
     const char* trigger;
 };
 
-} // namespace
+}  // namespace
 
 // A racket is held when the hand closes round its grip, a little above the grip's end, and it
 // stays so through every move: no swing or dance takes it through the body that holds it.
@@ -51,10 +51,17 @@ TEST(RacketGrip, TheRacketIsInTheHandAndNeverPassesThroughTheBody) {
     std::string error;
     ASSERT_TRUE(render::MeshData::FromGlb(std::string(TENNIS_ASSET_DIR) + "/models/racket.glb", racket, error)) << error;
     const Move moves[] = {
-        {"Idle", "Character", 0, nullptr},       {"Dance 1", "Dancer", 1, nullptr}, {"Dance 2", "Dancer", 2, nullptr},
-        {"Dance 3", "Dancer", 3, nullptr},       {"Dance 4", "Dancer", 4, nullptr}, {"Dance 5", "Dancer", 5, nullptr},
-        {"Dance 6", "Dancer", 6, nullptr},       {"Dance 7", "Dancer", 7, nullptr}, {"Hit right", "Character", 0, "Hit right"},
-        {"Serve", "Character", 0, "Serve"},      {"Power serve", "Character", 0, "Power serve"},
+        {"Idle", "Character", 0, nullptr},
+        {"Dance 1", "Dancer", 1, nullptr},
+        {"Dance 2", "Dancer", 2, nullptr},
+        {"Dance 3", "Dancer", 3, nullptr},
+        {"Dance 4", "Dancer", 4, nullptr},
+        {"Dance 5", "Dancer", 5, nullptr},
+        {"Dance 6", "Dancer", 6, nullptr},
+        {"Dance 7", "Dancer", 7, nullptr},
+        {"Hit right", "Character", 0, "Hit right"},
+        {"Serve", "Character", 0, "Serve"},
+        {"Power serve", "Character", 0, "Power serve"},
     };
     static bool registered = (RegisterAllTypes(), true);
     (void)registered;

@@ -51,7 +51,7 @@ struct RenderFixture {
 };
 
 // Skips a test on a machine that cannot draw at all, with the reason; CI has Mesa and draws.
-#define REQUIRE_VIEW(f) \
-    do { \
-        if (!(f).ok()) GTEST_SKIP() << "no offscreen drawing here: " << (f).error; \
+#define REQUIRE_VIEW(f)                                                                                                          \
+    do {                                                                                                                         \
+        if (!(f).ok()) GTEST_SKIP() << "no offscreen drawing here: " << (f).error;                                               \
     } while (0)

@@ -31,7 +31,7 @@ void AddMainCamera(engine::Runtime& rt, engine::Color background) {
     eye.AddComponent<engine::Camera>().backgroundColor = background;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SceneView, EveryGameSceneDrawsAFullPicture) {
     for (const char* scene : {"Match", "Bonus"}) {

@@ -44,7 +44,7 @@ struct MediationFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(AdMediationSdk, AnswersInGameTimeOnly) {
     MediationFixture f;

@@ -21,7 +21,7 @@ struct HouseAdsFixture {
     ~HouseAdsFixture() { HouseAdsPlugin::Reset(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(HouseAdsPlugin, AShownAdIsOnScreenFromItsShowToItsClose) {
     HouseAdsFixture f;
@@ -41,7 +41,8 @@ TEST(HouseAdsPlugin, TheCloseButtonClosesNowAndDropsThePlannedEndAndClose) {
     };
     const Case cases[] = {
         {"ShowIntertitialAds", {"fullads_show", "fullads_click", "fullads_close"}, {"fullads_show", "fullads_close"}},
-        {"ShowRewardAds", {"videoads_show", "videoads_click", "videoads_close"},
+        {"ShowRewardAds",
+         {"videoads_show", "videoads_click", "videoads_close"},
          {"videoads_show", "videoads_end", "videoads_close"}},
     };
     for (const Case& c : cases) {

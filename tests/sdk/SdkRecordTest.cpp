@@ -25,7 +25,7 @@ struct RecordFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(SdkRecord, ReadsOnlyItsOwnMemberOfTheSettings) {
     RecordFixture f;

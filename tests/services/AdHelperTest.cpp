@@ -29,7 +29,7 @@ struct SilentProvider : AdsProvider {
     bool IsRewardVideoAvailable() const override { return false; }
 };
 
-} // namespace
+}  // namespace
 
 TEST(AdHelper, InterstitialShownAndClosedReportsEachStepInOrder) {
     AdsFixture f;
@@ -45,9 +45,9 @@ TEST(AdHelper, InterstitialShownAndClosedReportsEachStepInOrder) {
     EXPECT_EQ(AdMediationSdk::showing(), AdMediationSdk::Showing::None);
     EXPECT_EQ(f.watched, 1);
     // The click event comes once from the request itself and once from the adapter's show.
-    EXPECT_EQ(f.Timeline(), (Strings{"FullAds_Show_Ready", "FullAds_Click", "+fullads_click", "FullAds_Request",
-                                     "FullAds_Click", "+fullads_click", "fullads_user_all_show", "FullAds_Show",
-                                     "+fullads_show", "FullAds_Finish", "+fullads_finish"}));
+    EXPECT_EQ(f.Timeline(), (Strings{"FullAds_Show_Ready", "FullAds_Click", "+fullads_click", "FullAds_Request", "FullAds_Click",
+                                     "+fullads_click", "fullads_user_all_show", "FullAds_Show", "+fullads_show", "FullAds_Finish",
+                                     "+fullads_finish"}));
     EXPECT_EQ(f.Parameters("FullAds_Show"), (nlohmann::json{{"ClickType", "Intertitial"}}));
     EXPECT_EQ(f.Parameters("FullAds_Finish"), (nlohmann::json{{"ClickType", "Intertitial"}}));
     EXPECT_EQ(PlayerPrefs::GetInt("fullads_click"), 2);
@@ -125,8 +125,8 @@ TEST(AdHelper, RewardedVideoWatchedToItsEnd) {
     EXPECT_FALSE(f.ads.LoadingRewardVideo());
     EXPECT_TRUE(f.ads.skipNextInterstitial);
     EXPECT_EQ(f.Timeline(), (Strings{"VideoAds_Show_Ready", "VideoAds_Request", "VideoAds_Click", "+videoads_click",
-                                     "VideoAds_Show", "+videoads_show", "VideoAds_Show", "+videoads_show",
-                                     "VideoAds_End", "VideoAds_Finish", "+videoads_finish"}));
+                                     "VideoAds_Show", "+videoads_show", "VideoAds_Show", "+videoads_show", "VideoAds_End",
+                                     "VideoAds_Finish", "+videoads_finish"}));
     EXPECT_EQ(f.Parameters("VideoAds_Finish"), (nlohmann::json{{"reward", "Energy"}, {"ClickType", "RewardAds"}}));
     EXPECT_EQ(f.Parameters("VideoAds_Click"), (nlohmann::json{{"reward", "Energy"}}));
     f.h.Step(4);
@@ -172,7 +172,8 @@ TEST(AdHelper, SecondRewardedRequestWhileOneIsOpeningIsDropped) {
     f.h.Step(0.6f);
     int secondWatched = 0, secondFailed = 0;
     f.ads.ShowRewardVideo(MultiplyRewards, f.OnWatched(), f.OnFailed());
-    f.ads.ShowRewardVideo(Custom, [&] { ++secondWatched; }, [&] { ++secondFailed; });
+    f.ads.ShowRewardVideo(
+        Custom, [&] { ++secondWatched; }, [&] { ++secondFailed; });
     f.h.Step(5.2f);
     EXPECT_EQ(f.watched, 1);
     EXPECT_EQ(secondWatched + secondFailed, 0);

@@ -28,7 +28,7 @@ struct NetworkFixture : ServiceFixture {
     int Calls(const std::string& call) const { return int(AdMediationSdk::record().Calls(call).size()); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(AdsIronSource, ThreeFailedLoadsEndARequestAndTheNextStartsAfresh) {
     NetworkFixture f(R"({"loadErrors": 3})");

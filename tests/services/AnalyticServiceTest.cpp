@@ -30,7 +30,7 @@ struct DispatchFixture : ServiceFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(AnalyticService, RoutesEverySelectorToItsBackends) {
     struct Case {
@@ -64,7 +64,9 @@ TEST(AnalyticService, RoutesEverySelectorToItsBackends) {
         ASSERT_EQ(u.size(), c.engine ? 1u : 0u);
         ASSERT_EQ(fb.size(), c.firebase ? 1u : 0u);
         ASSERT_EQ(a.size(), c.appsflyer ? 1u : 0u);
-        if (c.engine) { EXPECT_EQ(u[0]["name"], "FullAds Show-1"); }
+        if (c.engine) {
+            EXPECT_EQ(u[0]["name"], "FullAds Show-1");
+        }
         if (c.firebase) {
             EXPECT_EQ(fb[0]["name"], "FullAds_Show_1");
             EXPECT_FALSE(fb[0].contains("parameters"));
@@ -78,8 +80,7 @@ TEST(AnalyticService, RoutesEverySelectorToItsBackends) {
 
 TEST(AnalyticService, ParametersAreLoggedAndConvertedPerBackend) {
     DispatchFixture f;
-    f.analytics.LogEvent("VideoAds_Show", EventData{{"reward", std::string("Ruby")}, {"count", int32_t(2)}, {"rate", 0.5}},
-                         ALL);
+    f.analytics.LogEvent("VideoAds_Show", EventData{{"reward", std::string("Ruby")}, {"count", int32_t(2)}, {"rate", 0.5}}, ALL);
     const std::string stars(72, '*');
     EXPECT_EQ(f.h.LogCount(stars), 2);
     ASSERT_GE(f.h.log().size(), 5u);

@@ -44,7 +44,7 @@ struct PromoFixture : ServiceFixture {
     int Calls(const std::string& method) const { return int(HouseAdsPlugin::record().Calls(method).size()); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(CrossPromotion, ActivatesThePluginWithTheRecordAndNeverWritesTheKey) {
     PromoFixture f;
@@ -99,7 +99,7 @@ TEST(CrossPromotion, FreeTextCannotShiftTheRecordsFields) {
 TEST(CrossPromotion, PluginEventStringsReachTheCallbacks) {
     struct Case {
         const char* name;
-        bool rewarded;      // the pending callback: rewarded (else interstitial); none when `pending` is false
+        bool rewarded;  // the pending callback: rewarded (else interstitial); none when `pending` is false
         bool pending;
         Strings events;
         std::vector<bool> results;

@@ -28,8 +28,7 @@ struct Outcome {
 
 struct DownloadFileUtilTest : DownloadFixture {
     DownloadFileUtil& util = DownloadFileUtil::Instance();
-    Outcome Fetch(const std::string& path, float timeout, bool cache, int maxRetry, float wait = 0,
-                  float seconds = 5) {
+    Outcome Fetch(const std::string& path, float timeout, bool cache, int maxRetry, float wait = 0, float seconds = 5) {
         Outcome o;
         util.OnDownloadFile(server.Url(path), o.Result(), o.Progress(), timeout, cache, maxRetry, wait);
         FramesUntil([&] { return o.answers > 0; }, seconds);
@@ -37,7 +36,7 @@ struct DownloadFileUtilTest : DownloadFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DownloadFileUtilTest, DeliversAndReusesACachedDownload) {
     server.Set("/data.bin", {200, std::string(3000, 'd')});

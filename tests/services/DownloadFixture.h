@@ -37,9 +37,7 @@ struct DownloadFixture : ::testing::Test {
         std::filesystem::remove_all(dir.parent_path(), ec);
     }
 
-    static Kestrova::Utils::ResourceLoaderManager& Loader() {
-        return Kestrova::Utils::ResourceLoaderManager::Instance();
-    }
+    static Kestrova::Utils::ResourceLoaderManager& Loader() { return Kestrova::Utils::ResourceLoaderManager::Instance(); }
     static void ResetLoader() {
         Loader().FreeMemory();
         Loader().dicWait.clear();

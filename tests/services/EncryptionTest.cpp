@@ -24,13 +24,11 @@ const Known known[] = {
     {"74QKxe", "3734514b786500000000000000000000", "Hello, tennis!", "E4o9MNC2qp3JiseUJHOA/Q=="},
     {"0123456789abcdef", "30313233343536373839616263646566", "Hello, tennis!", "SJh/o9yYCJDYIz/wuoq+qA=="},
     // Longer than 16 bytes: only the first 16 count.
-    {"0123456789abcdefEXTRA-LONG-KEY", "30313233343536373839616263646566", "Hello, tennis!",
-     "SJh/o9yYCJDYIz/wuoq+qA=="},
+    {"0123456789abcdefEXTRA-LONG-KEY", "30313233343536373839616263646566", "Hello, tennis!", "SJh/o9yYCJDYIz/wuoq+qA=="},
     {"", "00000000000000000000000000000000", "Hello, tennis!", "vo9pn229+PDC0We+aaQ83Q=="},
     // A key's bytes are its UTF-8 bytes.
     {"k\xc3\xa9\xe2\x82\xac", "6bc3a9e282ac00000000000000000000", "Hello, tennis!", "nfbic9yiAkXIlaKD7NWjmg=="},
-    {"74QKxe", "3734514b786500000000000000000000", "{\"coins\":120,\"level\":3}",
-     "hnRlgReEe3qECfna9+41A8G1V/wsWSCrtVONjJe1wtk="},
+    {"74QKxe", "3734514b786500000000000000000000", "{\"coins\":120,\"level\":3}", "hnRlgReEe3qECfna9+41A8G1V/wsWSCrtVONjJe1wtk="},
     // Empty text: one block of padding.
     {"74QKxe", "3734514b786500000000000000000000", "", "xg/uHdP9fCUsWxpKBHPisQ=="},
 };
@@ -57,7 +55,7 @@ std::string Hex(const Encryption::RijndaelManaged& c) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Encryption, MatchesOpensslForShortLongAndUtf8Keys) {
     for (const Known& k : known) {
@@ -96,8 +94,12 @@ TEST(Encryption, AgreesWithTheOpensslCommandBothWaysOnRandomData) {
 }
 
 TEST(Encryption, RoundTripsTextsAndBytes) {
-    const std::string texts[] = {"", "a", "exactly 16 bytes", "with, commas, and \"quotes\"",
-                                 "line\nbreaks\tand \xe2\x9c\x93 unicode", std::string(5000, 'x')};
+    const std::string texts[] = {"",
+                                 "a",
+                                 "exactly 16 bytes",
+                                 "with, commas, and \"quotes\"",
+                                 "line\nbreaks\tand \xe2\x9c\x93 unicode",
+                                 std::string(5000, 'x')};
     for (const std::string& t : texts)
         for (const char* key : {"74QKxe", "", "a-key-much-longer-than-sixteen-bytes"}) {
             EXPECT_EQ(Encryption::Decrypt(Encryption::Encrypt(t, key), key), t) << key;
@@ -194,12 +196,12 @@ TEST(Encryption, BadInputIsReportedOnceAndGivesEmptyText) {
 TEST(Encryption, Base64MatchesTheStandardVectors) {
     // RFC 4648 section 10.
     const std::array<std::pair<const char*, const char*>, 7> vectors = {{{"", ""},
-                                                                       {"f", "Zg=="},
-                                                                       {"fo", "Zm8="},
-                                                                       {"foo", "Zm9v"},
-                                                                       {"foob", "Zm9vYg=="},
-                                                                       {"fooba", "Zm9vYmE="},
-                                                                       {"foobar", "Zm9vYmFy"}}};
+                                                                         {"f", "Zg=="},
+                                                                         {"fo", "Zm8="},
+                                                                         {"foo", "Zm9v"},
+                                                                         {"foob", "Zm9vYg=="},
+                                                                         {"fooba", "Zm9vYmE="},
+                                                                         {"foobar", "Zm9vYmFy"}}};
     for (auto [plain, encoded] : vectors) {
         std::string p = plain;
         EXPECT_EQ(Encryption::ToBase64({reinterpret_cast<const uint8_t*>(p.data()), p.size()}), encoded);
@@ -230,7 +232,7 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Encryption, Base64IsDecodedAsOpensslAndCoreutilsDecodeIt) {
     // The answers of `base64 -d` and `openssl base64 -d` (and Python's b64decode): unused bits
@@ -269,8 +271,7 @@ TEST(Encryption, Base64IsDecodedAsOpensslAndCoreutilsDecodeIt) {
 
     // A text encrypted elsewhere with those bits set decrypts, and encrypts back canonically.
     std::vector<bool> reports;
-    EXPECT_EQ(Encryption::Decrypt("TY1f8sNnoyRbZRUali97NR==", "74QKxe", [&](bool ok) { reports.push_back(ok); }),
-              "saved text");
+    EXPECT_EQ(Encryption::Decrypt("TY1f8sNnoyRbZRUali97NR==", "74QKxe", [&](bool ok) { reports.push_back(ok); }), "saved text");
     EXPECT_EQ(reports, std::vector<bool>{true});
     EXPECT_EQ(Encryption::Encrypt("saved text", "74QKxe"), "TY1f8sNnoyRbZRUali97NQ==");
 }

@@ -32,7 +32,7 @@ struct FileUtilitiesTest : ::testing::Test {
     std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FileUtilitiesTest, RelativePathsLandInTheWritableFolder) {
     EXPECT_EQ(FileUtilities::GetWritableFolder(), fs::absolute(dir).string());

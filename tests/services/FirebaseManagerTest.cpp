@@ -33,7 +33,7 @@ struct ClientFixture : ServiceFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(FirebaseManager, AllSwitchesOffStillReportsReadyWithoutFetching) {
     ClientFixture f(false, false, false);
@@ -105,7 +105,9 @@ TEST(FirebaseManager, FetchOutcomes) {
         f.client->Init();
         f.Settle();
         EXPECT_EQ(f.fetched, std::vector<bool>{c.notified});
-        if (*c.line) { EXPECT_TRUE(f.Logged(c.line)); }
+        if (*c.line) {
+            EXPECT_TRUE(f.Logged(c.line));
+        }
         const bool completed = c.notified;
         EXPECT_EQ(f.h.LogContains("Firebase RemoteConfig Fetch completed successfully!"), completed);
         EXPECT_EQ(f.h.LogContains("Firebase RemoteConfig Fetch Error"), !completed);
@@ -161,8 +163,8 @@ TEST(FirebaseManager, AThrottleFigureOutOfRangeEndsWithinAYear) {
     for (const char* seconds : {"1e300", "1.7e308", "-5"}) {
         SCOPED_TRACE(seconds);
         ClientFixture f(false, false, true);
-        sdk::SdkSettings::Set(nlohmann::json::parse(std::string(R"({"remoteConfig": {"fetch": "throttled", "throttleSeconds": )") +
-                                                            seconds + "}}"));
+        sdk::SdkSettings::Set(nlohmann::json::parse(
+            std::string(R"({"remoteConfig": {"fetch": "throttled", "throttleSeconds": )") + seconds + "}}"));
         auto before = RemoteConfig::Clock::now();
         f.client->Init();
         f.Settle();
@@ -191,11 +193,10 @@ TEST(FirebaseManager, NamesAreNormalisedAndParametersTyped) {
     ClientFixture f(true, false, false);
     EXPECT_EQ(FirebaseManager::ValidateFirebaseName("level up-2"), "level_up_2");
     EXPECT_EQ(FirebaseManager::ValidateFirebaseName("Keep.Case!"), "Keep.Case!");
-    FirebaseManager::LogEvent("level up-2", sdk::SdkValueMap{{"small int", int32_t(3)},
-                                                                     {"big-int", int64_t(3)},
-                                                                     {"half", 0.5f},
-                                                                     {"ok", true},
-                                                                     {"word", std::string("w")}});
+    FirebaseManager::LogEvent(
+        "level up-2",
+        sdk::SdkValueMap{
+            {"small int", int32_t(3)}, {"big-int", int64_t(3)}, {"half", 0.5f}, {"ok", true}, {"word", std::string("w")}});
     auto events = AnalyticsSdk::record().Calls("logEvent");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["name"], "level_up_2");
@@ -233,8 +234,8 @@ TEST(FirebaseManager, PushMessagesAreLoggedLineByLine) {
     Push::Inject("sender-7", full);
     f.Settle();
     std::string log = f.LogFile();
-    for (const char* line : {"title: Match day", "body: Come back", "from: sender-7", "link: https://example.org/m",
-                             "data:", "  a: 1", "  b: 2"})
+    for (const char* line :
+         {"title: Match day", "body: Come back", "from: sender-7", "link: https://example.org/m", "data:", "  a: 1", "  b: 2"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_LT(log.find("title: Match day"), log.find("  b: 2"));
 

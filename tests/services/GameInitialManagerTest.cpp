@@ -41,7 +41,7 @@ struct BootFixture : ServiceFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(GameInitialManager, ReadsTheSettingsDocument) {
     struct Case {
@@ -54,7 +54,8 @@ TEST(GameInitialManager, ReadsTheSettingsDocument) {
         {"not JSON", "{ ironsrc", true, true},
         {"not an object", "[1, 2]", true, false},
         {"empty object", "{}", false, false},
-        {"wrong types", R"({"enable_log_analytics": "no", "appsflyer_dev_key": 5, "consumable_product_ids": ["a"]})", false, false},
+        {"wrong types", R"({"enable_log_analytics": "no", "appsflyer_dev_key": 5, "consumable_product_ids": ["a"]})", false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,9 +139,8 @@ TEST(GameInitialManager, WithoutSettingsOnlyTheClientStarts) {
     f.h.Step(0.05f);
     EXPECT_FALSE(f.h.LogContains("Kvo Cannot Initial any Service"));
     f.h.Step(0.1f);
-    EXPECT_TRUE(f.h.LogContains(
-        "GameInitialManager->Kvo Cannot Initial any Service dueto Error setting Json, please drag "
-        "BuildGame/BuildSetting.json to GameInitialManager->settingJson"));
+    EXPECT_TRUE(f.h.LogContains("GameInitialManager->Kvo Cannot Initial any Service dueto Error setting Json, please drag "
+                                "BuildGame/BuildSetting.json to GameInitialManager->settingJson"));
     f.Settle();
     EXPECT_EQ(sdk::DependencyChecker::record().Calls("checkDependencies").size(), 1u);
     EXPECT_TRUE(AttributionSdk::record().Entries().empty());

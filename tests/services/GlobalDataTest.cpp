@@ -40,7 +40,7 @@ struct GlobalDataScenes : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(GlobalDataScenes, TheFirstEntityOfANameSurvivesAndLaterOnesAreDestroyed) {
     engine::testing::Harness h;

@@ -15,7 +15,7 @@ struct PurchaseFixture : ServiceFixture {
         iap.onFinishBuyProccess.Add([this](bool ok) { outcomes.push_back(ok); });
     }
 };
-} // namespace
+}  // namespace
 
 TEST(IAPService, PriceTextIsTheDefaultUntilInitialised) {
     PurchaseFixture f;

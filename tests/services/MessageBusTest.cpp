@@ -41,7 +41,7 @@ struct BusFixture {
     BusFixture() { h.Frame(); }  // the bus starts
 };
 
-} // namespace
+}  // namespace
 
 TEST(MessageBus, SameHandlerTwiceRunsTwiceAndOneUnsubscribeRemovesOne) {
     BusFixture f;

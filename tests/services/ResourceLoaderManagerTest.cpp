@@ -38,7 +38,7 @@ std::string Zip(const fs::path& where, const std::string& png) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ResourceLoaderManagerTest, SquareSpritesAreTheLargestCentredSquareSharingTheTexture) {
     struct Case {
@@ -114,8 +114,8 @@ TEST_F(ResourceLoaderManagerTest, AFailedSpriteDownloadAnswersEveryCallerWithNon
     // A kept download that is no picture answers at once too.
     server.Set("/kept.txt", {200, "words"});
     bool kept = false;
-    DownloadFileUtil::Instance().OnDownloadFile(server.Url("/kept.txt"), [&](engine::HttpRequest) { kept = true; },
-                                                nullptr, 5, true, 0, 0);
+    DownloadFileUtil::Instance().OnDownloadFile(
+        server.Url("/kept.txt"), [&](engine::HttpRequest) { kept = true; }, nullptr, 5, true, 0, 0);
     FramesUntil([&] { return kept; });
     Answers words;
     loader.DownloadSprite(server.Url("/kept.txt"), words.Callback());
@@ -127,8 +127,8 @@ TEST_F(ResourceLoaderManagerTest, TextureRetriesAreLayeredOnTheDownloadsAndEndIn
     server.Set("/broken.png", {500, "oops"});
     int errors = 0;
     std::vector<std::shared_ptr<engine::Texture2D>> textures;
-    loader.DownLoadTexture(server.Url("/broken.png"), [&](auto t) { textures.push_back(t); }, [&] { ++errors; }, true,
-                           2, 0);
+    loader.DownLoadTexture(
+        server.Url("/broken.png"), [&](auto t) { textures.push_back(t); }, [&] { ++errors; }, true, 2, 0);
     FramesUntil([&] { return errors > 0; });
     Frames(0.05f);
     EXPECT_EQ(errors, 1);
@@ -138,20 +138,22 @@ TEST_F(ResourceLoaderManagerTest, TextureRetriesAreLayeredOnTheDownloadsAndEndIn
     EXPECT_TRUE(h.LogContains("retry: 0"));
 
     // Without needRetry a failure calls nothing.
-    loader.DownLoadTexture(server.Url("/broken.png"), [&](auto t) { textures.push_back(t); }, [&] { ++errors; }, false,
-                           2, 0);
+    loader.DownLoadTexture(
+        server.Url("/broken.png"), [&](auto t) { textures.push_back(t); }, [&] { ++errors; }, false, 2, 0);
     Settle();
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(textures.empty());
     EXPECT_EQ(server.Requests("/broken.png"), 4);
 
     ServePng("/fine.png", 5, 3);
-    loader.DownLoadTexture(server.Url("/fine.png"), [&](auto t) { textures.push_back(t); }, nullptr, true, 2, 0);
+    loader.DownLoadTexture(
+        server.Url("/fine.png"), [&](auto t) { textures.push_back(t); }, nullptr, true, 2, 0);
     FramesUntil([&] { return !textures.empty(); });
     ASSERT_TRUE(textures[0]);
     EXPECT_EQ(textures[0]->height(), 3);
     // Served from the texture cache, in the same call.
-    loader.DownLoadTexture(server.Url("/fine.png"), [&](auto t) { textures.push_back(t); }, nullptr, true, 2, 0);
+    loader.DownLoadTexture(
+        server.Url("/fine.png"), [&](auto t) { textures.push_back(t); }, nullptr, true, 2, 0);
     ASSERT_EQ(textures.size(), 2u);
     EXPECT_EQ(textures[1], textures[0]);
     EXPECT_EQ(server.Requests("/fine.png"), 1);
@@ -159,10 +161,12 @@ TEST_F(ResourceLoaderManagerTest, TextureRetriesAreLayeredOnTheDownloadsAndEndIn
 
 TEST_F(ResourceLoaderManagerTest, EmptyAddressesCallOnlyTheTextureErrorCallback) {
     int errors = 0, answers = 0;
-    loader.DownLoadTexture("", [&](auto) { ++answers; }, [&] { ++errors; }, false, 0, 0);
+    loader.DownLoadTexture(
+        "", [&](auto) { ++answers; }, [&] { ++errors; }, false, 0, 0);
     loader.DownLoadTexture("", nullptr, nullptr, true, 3, 0);
     loader.DownloadSprite("", [&](SpritePtr) { ++answers; });
-    loader.DownloadSpriteDefault("", [&](SpritePtr) { ++answers; }, true);
+    loader.DownloadSpriteDefault(
+        "", [&](SpritePtr) { ++answers; }, true);
     Settle();
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(answers, 0);
@@ -236,7 +240,8 @@ TEST_F(ResourceLoaderManagerTest, CacheFileNamesStayInsideTheWritableFolder) {
 
     // Names handed in directly keep only their last segment.
     engine::Texture2D t(2, 2);
-    for (const std::string& name : std::vector<std::string>{"../../outside", "..\\..\\outside", std::string("nul\0byte", 8), "sub/../..", ""}) {
+    for (const std::string& name :
+         std::vector<std::string>{"../../outside", "..\\..\\outside", std::string("nul\0byte", 8), "sub/../..", ""}) {
         std::string path = loader.GetLocalCachePath(name);
         EXPECT_EQ(fs::path(path).parent_path(), dir) << name;
         EXPECT_NE(fs::path(path).filename(), "..") << name;
@@ -283,8 +288,8 @@ TEST_F(ResourceLoaderManagerTest, DisposeAndTheFreeingOperations) {
 
     auto fetch = [&](const std::string& path) {
         engine::HttpRequest got;
-        DownloadFileUtil::Instance().OnDownloadFile(server.Url(path), [&](engine::HttpRequest d) { got = d; }, nullptr,
-                                                    5, true, 0, 0);
+        DownloadFileUtil::Instance().OnDownloadFile(
+            server.Url(path), [&](engine::HttpRequest d) { got = d; }, nullptr, 5, true, 0, 0);
         FramesUntil([&] { return bool(got); });
         return got;
     };
@@ -349,8 +354,8 @@ TEST_F(ResourceLoaderManagerTest, FreeMemoryFreesEverythingButTheWaitingRequests
     // A kept download may be dropped by anyone; a fresh AddWWW of an errored one is refused.
     server.Set("/nope", {404, ""});
     engine::HttpRequest failed;
-    DownloadFileUtil::Instance().OnDownloadFile(server.Url("/nope"), [&](engine::HttpRequest d) { failed = d; },
-                                                nullptr, 5, false, 0, 0);
+    DownloadFileUtil::Instance().OnDownloadFile(
+        server.Url("/nope"), [&](engine::HttpRequest d) { failed = d; }, nullptr, 5, false, 0, 0);
     FramesUntil([&] { return bool(failed); });
     loader.AddWWW("key", failed);
     loader.AddWWW("key", {});

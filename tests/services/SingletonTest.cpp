@@ -22,7 +22,7 @@ int EntitiesNamed(engine::Runtime& rt, const std::string& name) {
             if (!e->IsDestroyed() && e->name == name) ++n;
     return n;
 }
-} // namespace
+}  // namespace
 
 TEST(SingletonMono, CreatesOneEntityNamedAfterTheType) {
     engine::testing::Harness h;

@@ -36,18 +36,19 @@ private:
 
 std::string ReadAll(const fs::path& p) { return engine::Assets::ReadFile(p.string()).value_or(""); }
 
-} // namespace
+}  // namespace
 
 TEST(StartUp, RunsFromTheMatchSceneAndWritesNoKeyAnywhere) {
     ServiceFixture f(true);
     RegisterServiceTypes();
     ServicesOnlyAssets assets(f.dataDir + "/assets");
     std::string settings = f.dataDir + "/../tennis-startup-settings-" + std::to_string(::getpid()) + ".json";
-    std::ofstream(settings) << nlohmann::json{{"ironsrc_android_key", kKeys[0]},
-                                              {"ironsrc_ios_key", kKeys[1]},
-                                              {"appsflyer_dev_key", kKeys[2]},
-                                              {"consumable_product_ids", {"c1"}}}
-                                   .dump();
+    std::ofstream(settings) << nlohmann::json{
+        {"ironsrc_android_key", kKeys[0]},
+        {"ironsrc_ios_key", kKeys[1]},
+        {"appsflyer_dev_key", kKeys[2]},
+        {"consumable_product_ids",
+         {"c1"}}}.dump();
     engine::Assets::OverrideText("BuildSetting.json", settings);
 
     ASSERT_EQ(f.h.Load("Match").error(), "");

@@ -15,7 +15,7 @@ struct SystemHelperTest : ::testing::Test {
     ~SystemHelperTest() override { SystemHelper::Reset(); }
     engine::testing::Harness h;
 };
-} // namespace
+}  // namespace
 
 TEST_F(SystemHelperTest, DeviceIdIsTheEngineIdPrefixedWithoutDashesInLowerCase) {
     std::string expected = "anr_" + engine::SystemInfo::deviceUniqueIdentifier();

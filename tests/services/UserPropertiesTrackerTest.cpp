@@ -16,7 +16,7 @@ struct TrackerFixture : ServiceFixture {
         return props.count(name) ? props[name] : "<unset>";
     }
 };
-} // namespace
+}  // namespace
 
 TEST(UserPropertiesTracker, CountersReportAndStoreTheNewValue) {
     TrackerFixture f;

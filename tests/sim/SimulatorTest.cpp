@@ -22,7 +22,7 @@ nlohmann::ordered_json Simulate(int matches, uint64_t seed, double skill) {
     return simulator.report();
 }
 
-} // namespace
+}  // namespace
 
 TEST(Simulator, EveryMatchEndsAtEightPointsForOneSide) {
     auto report = Simulate(20, 1, 0.8);

@@ -14,7 +14,7 @@ std::shared_ptr<AnimationClip> ParseOrFail(const std::string& text) {
     return clip;
 }
 
-} // namespace
+}  // namespace
 
 TEST(AnimationClip, SamplesKeysAndBetweenThem) {
     auto clip = ParseOrFail(R"({"tracks": [
@@ -28,13 +28,10 @@ TEST(AnimationClip, SamplesKeysAndBetweenThem) {
         float time;
         glm::vec3 expected;
     } cases[] = {
-        {0.0f, {0, 0, 0}},      // before the first key: the first key's value
-        {0.5f, {0, 0, 0}},
-        {0.75f, {0, 1, 0}},     // halfway between the first two keys
-        {1.0f, {0, 2, 0}},
-        {2.0f, {2, 1, -1}},     // halfway between the last two
-        {3.0f, {4, 0, -2}},
-        {10.0f, {4, 0, -2}},    // after the last key: the last key's value
+        {0.0f, {0, 0, 0}},                        // before the first key: the first key's value
+        {0.5f, {0, 0, 0}},  {0.75f, {0, 1, 0}},   // halfway between the first two keys
+        {1.0f, {0, 2, 0}},  {2.0f, {2, 1, -1}},   // halfway between the last two
+        {3.0f, {4, 0, -2}}, {10.0f, {4, 0, -2}},  // after the last key: the last key's value
     };
     for (const auto& c : cases) {
         glm::vec4 v = pos.Sample(c.time);
@@ -61,7 +58,8 @@ TEST(AnimationClip, RotationTurnsTheShortWayBetweenEulerKeys) {
 }
 
 TEST(AnimationClip, LoopingWrapsAndAOneShotStopsAtItsEnd) {
-    auto looping = ParseOrFail(R"({"loop": true, "length": 2, "tracks": [{"path": ".", "property": "alpha", "keys": [[0, 1]]}]})");
+    auto looping =
+        ParseOrFail(R"({"loop": true, "length": 2, "tracks": [{"path": ".", "property": "alpha", "keys": [[0, 1]]}]})");
     auto once = ParseOrFail(R"({"tracks": [{"path": ".", "property": "alpha", "keys": [[0, 1], [2, 0]]}]})");
     ASSERT_TRUE(looping && once);
     EXPECT_FLOAT_EQ(looping->LocalTime(2.5f), 0.5f);

@@ -38,7 +38,7 @@ struct CharacterFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(AnimationSystem, CharacterStatesFollowTheGamesTriggersAndBools) {
     CharacterFixture f;

@@ -41,7 +41,7 @@ struct HostScenes {
     TestAssets assets;
 };
 
-} // namespace
+}  // namespace
 
 TEST(GameHost, BuildsTheStandardSystemsAndStepsTheFirstScene) {
     HostScenes scenes;

@@ -61,7 +61,7 @@ std::string MakeZip(const std::vector<uint8_t>& png) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(HttpFixture, GetDeliversTheBodyInALaterFrame) {
     server.Set("/time", {200, "20240102/12:30:00"});
@@ -143,8 +143,8 @@ TEST_F(HttpFixture, BodiesDecodeAsTexturesAndClipsOnce) {
     server.Set("/notimg", {200, "plain words"});
     // 0.1 s of 16-bit mono at 8 kHz.
     std::string wav = "RIFF" + std::string("\0\0\0\0", 4) + "WAVEfmt " + std::string("\x10\0\0\0\x01\0\x01\0", 8) +
-                      std::string("\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0", 12) + "data" +
-                      std::string("\x40\x06\0\0", 4) + std::string(1600, '\0');
+                      std::string("\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0", 12) + "data" + std::string("\x40\x06\0\0", 4) +
+                      std::string(1600, '\0');
     server.Set("/beep.wav", {200, wav});
     HttpRequest img = HttpRequest::Get(server.Url("/img.png"));
     HttpRequest notImg = HttpRequest::Get(server.Url("/notimg"));
@@ -213,7 +213,7 @@ struct Fetcher : engine::Behaviour {
         finished = true;
     }
 };
-} // namespace
+}  // namespace
 
 TEST_F(HttpFixture, ARoutineAwaitsARequest) {
     server.Set("/hello", {200, "hi"});

@@ -16,7 +16,7 @@ std::string ReadWhenWritten(const std::filesystem::path& p) {
     }
     return {};
 }
-} // namespace
+}  // namespace
 
 TEST(OpenUrl, HandsTheAddressOverAsOneArgumentWithoutAShell) {
     engine::testing::Harness h;

@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 
 struct BounceCase {
-    float impactSpeed;      // metres per second at the floor
+    float impactSpeed;  // metres per second at the floor
     float ballBounciness;
     float floorBounciness;  // the bouncier of the two decides
 };
@@ -63,4 +63,4 @@ INSTANTIATE_TEST_SUITE_P(Speeds, BounceTest,
                                            BounceCase{25, 0.5f, 0}, BounceCase{4, 0.95f, 0}, BounceCase{20, 0.95f, 0},
                                            BounceCase{6, 0.3f, 0.7f}, BounceCase{15, 0.3f, 0.7f}));
 
-} // namespace
+}  // namespace

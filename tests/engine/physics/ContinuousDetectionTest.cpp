@@ -12,8 +12,8 @@ struct ShotCase {
     glm::vec3 velocity;
     glm::vec3 wallPosition;
     glm::vec3 wallSize;
-    int axis;          // the axis the ball must not cross the wall along
-    float wallSide;    // sign of the side the ball starts on
+    int axis;        // the axis the ball must not cross the wall along
+    float wallSide;  // sign of the side the ball starts on
 };
 
 void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
@@ -43,12 +43,11 @@ TEST_P(ContinuousDetectionTest, FastBallDoesNotPassThroughThinWall) {
     EXPECT_LT(glm::dot(rb.velocity, c.velocity), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shots, ContinuousDetectionTest,
-    ::testing::Values(ShotCase{"net25", {0, 0.5f, 6}, {0, 0, -25}, {0, 0.5f, 0}, {10, 1, 0.02f}, 2, 1},
-                      ShotCase{"net40", {0.3f, 0.4f, 8}, {0, 0, -40}, {0, 0.5f, 0}, {10, 1, 0.02f}, 2, 1},
-                      ShotCase{"netSlanted", {-3, 0.5f, 8}, {8, 0, -38}, {0, 0.5f, 0}, {10, 1, 0.02f}, 2, 1},
-                      ShotCase{"floor40", {0, 6, 0}, {3, -40, 1}, {0, -0.01f, 0}, {20, 0.02f, 20}, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shots, ContinuousDetectionTest,
+                         ::testing::Values(ShotCase{"net25", {0, 0.5f, 6}, {0, 0, -25}, {0, 0.5f, 0}, {10, 1, 0.02f}, 2, 1},
+                                           ShotCase{"net40", {0.3f, 0.4f, 8}, {0, 0, -40}, {0, 0.5f, 0}, {10, 1, 0.02f}, 2, 1},
+                                           ShotCase{"netSlanted", {-3, 0.5f, 8}, {8, 0, -38}, {0, 0.5f, 0}, {10, 1, 0.02f}, 2, 1},
+                                           ShotCase{"floor40", {0, 6, 0}, {3, -40, 1}, {0, -0.01f, 0}, {20, 0.02f, 20}, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

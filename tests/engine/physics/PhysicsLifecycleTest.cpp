@@ -144,4 +144,4 @@ TEST(PhysicsLifecycleTest, TypesLoadFromSceneData) {
     EXPECT_NEAR(ball->transform().position().y, 0.12f, 0.02f);
 }
 
-} // namespace
+}  // namespace

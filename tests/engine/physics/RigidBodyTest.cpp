@@ -113,7 +113,10 @@ TEST(RigidBodyTest, DragDecaysSpeedExponentially) {
 
 // Friction is the geometric mean of the two surfaces: a frictionless one lets a box slide on.
 TEST(RigidBodyTest, FrictionCombinesByGeometricMean) {
-    struct Case { float floor, box; bool slides; };
+    struct Case {
+        float floor, box;
+        bool slides;
+    };
     for (Case c : {Case{0, 1, true}, Case{1, 0, true}, Case{0.6f, 0.6f, false}}) {
         PhysicsFixture f;
         f.Floor().GetComponent<BoxCollider>()->friction = c.floor;
@@ -142,7 +145,7 @@ TEST(RigidBodyTest, NothingStepsWhileTimeStandsStill) {
     EXPECT_EQ(PhysicsFixture::Log(ball).collisions.size(), 1u);
 }
 
-} // namespace
+}  // namespace
 
 TEST(RigidBodyTest, ABallFrozenOnTheFloorAndStruckUpIsNoNewLanding) {
     struct Case {

@@ -147,4 +147,4 @@ TEST(TriggerTest, StaticPiecesAreSilentAndKinematicTriggerHearsStatic) {
     EXPECT_EQ(PhysicsFixture::Log(character).TriggerCount("Floor"), 2);
 }
 
-} // namespace
+}  // namespace

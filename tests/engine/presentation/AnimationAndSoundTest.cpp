@@ -110,7 +110,7 @@ std::vector<uint8_t> Wav(int format, int channels, int rate, int bits, const std
     std::string all = "RIFF" + u32(uint32_t(body.size())) + body;
     return {all.begin(), all.end()};
 }
-} // namespace
+}  // namespace
 
 TEST(AudioClip, DecodesWavSampleFormats) {
     struct Case {

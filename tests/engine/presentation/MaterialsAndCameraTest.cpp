@@ -40,7 +40,7 @@ struct TempAssets {
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel, std::ios::binary) << text; }
 };
-} // namespace
+}  // namespace
 
 TEST(Renderer, SharedSlotsAreSharedAndOwnCopiesAreNot) {
     engine::testing::Harness h;
@@ -60,7 +60,7 @@ TEST(Renderer, SharedSlotsAreSharedAndOwnCopiesAreNot) {
     own[0]->color = Color::Black();
     EXPECT_EQ(floor->color, Color::Green());
     EXPECT_EQ(b.sharedMaterial()->color, Color::Green());
-    EXPECT_EQ(a.materials()[0], own[0]);  // the copy is made once
+    EXPECT_EQ(a.materials()[0], own[0]);        // the copy is made once
     EXPECT_EQ(a.sharedMaterials()[0], own[0]);  // and is what the slot now draws
 
     // A list handed back takes the slots as given (the crowd's wardrobe); b's instance stays its own.
@@ -143,8 +143,7 @@ TEST(Camera, ScreenPointsAndRaysAgree) {
 
     // A point at the top edge of the view lies half the field of view above the axis.
     cam.fieldOfView = 60;
-    glm::vec3 top = e.transform().position() +
-                    e.transform().rotation() * glm::vec3(0, std::tan(glm::radians(30.0f)) * 4, 4);
+    glm::vec3 top = e.transform().position() + e.transform().rotation() * glm::vec3(0, std::tan(glm::radians(30.0f)) * 4, 4);
     EXPECT_NEAR(cam.WorldToScreenPoint(top).y, 720, 1e-2);
 
     for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(3, 0.5f, -8), glm::vec3(-2, 1, 2)}) {
@@ -159,7 +158,8 @@ TEST(Camera, ScreenPointsAndRaysAgree) {
 TEST(Texture2D, PngRoundTripAndSpritesShareTheTexture) {
     Texture2D t(4, 3);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) t.SetPixel(x, y, uint32_t(x * 60) << 24 | uint32_t(y * 100) << 16 | 0x3300 | uint32_t(50 + x));
+        for (int x = 0; x < 4; ++x)
+            t.SetPixel(x, y, uint32_t(x * 60) << 24 | uint32_t(y * 100) << 16 | 0x3300 | uint32_t(50 + x));
     auto png = t.EncodeToPNG();
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
@@ -213,7 +213,7 @@ std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height, uint32_t idatL
     return png;
 }
 
-} // namespace
+}  // namespace
 
 // The decoder knows more formats than a texture takes; they are refused before it sees them.
 // The short PNM made it read past its buffer; the whole one would decode.

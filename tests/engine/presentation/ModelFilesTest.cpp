@@ -85,7 +85,8 @@ struct Bounds {
         for (int k = 0; k < idx["count"].get<int>(); ++k) {
             size_t at = iview.value("byteOffset", 0) + k * (idx["componentType"] == 5123 ? 2 : 4);
             uint32_t v = idx["componentType"] == 5123 ? uint32_t(g.bin[at] | g.bin[at + 1] << 8) : U32(g.bin, at);
-            if (v >= uint32_t(vertices)) return ::testing::AssertionFailure() << "primitive " << i << " indexes past its vertices";
+            if (v >= uint32_t(vertices))
+                return ::testing::AssertionFailure() << "primitive " << i << " indexes past its vertices";
         }
         const auto& pview = g.doc["bufferViews"][pos["bufferView"].get<int>()];
         for (int k = 0; k < vertices; ++k)
@@ -97,16 +98,16 @@ struct Bounds {
     return ::testing::AssertionSuccess();
 }
 
-} // namespace
+}  // namespace
 
 TEST(ModelFiles, EveryAgreedModelLoadsWithItsSlots) {
     struct Case {
         const char* name;
         size_t slots;
     } cases[] = {
-        {"character", 4}, {"visitor", 4}, {"child", 4}, {"court", 2},  {"racket", 1},  {"hat0", 1},
-        {"hat1", 1},      {"hat2", 1},    {"hair0", 1}, {"hair1", 1},  {"hair2", 1},   {"glasses", 1},
-        {"skirt", 1},     {"hat", 1},     {"net", 1},   {"stands", 1}, {"stadium", 1}, {"referee", 1},
+        {"character", 4}, {"visitor", 4}, {"child", 4}, {"court", 2},   {"racket", 1},  {"hat0", 1},
+        {"hat1", 1},      {"hat2", 1},    {"hair0", 1}, {"hair1", 1},   {"hair2", 1},   {"glasses", 1},
+        {"skirt", 1},     {"hat", 1},     {"net", 1},   {"stands", 1},  {"stadium", 1}, {"referee", 1},
         {"arrow", 1},     {"target", 1},  {"cup", 1},   {"diamond", 1}, {"podium", 1},
     };
     for (const auto& c : cases) {
@@ -141,7 +142,8 @@ TEST(ModelFiles, EveryMeshTheScenesNameExists) {
         if (j.is_object()) {
             if (j.value("type", "") == "Renderer" && j.contains("mesh")) {
                 std::string mesh = j["mesh"];
-                if (!builtIn.count(mesh) && !std::filesystem::exists(kModels + mesh + ".glb")) missing.push_back(file + ": " + mesh);
+                if (!builtIn.count(mesh) && !std::filesystem::exists(kModels + mesh + ".glb"))
+                    missing.push_back(file + ": " + mesh);
             }
             for (const auto& [k, v] : j.items()) walk(v, file);
         } else if (j.is_array()) {

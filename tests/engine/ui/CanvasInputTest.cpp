@@ -48,7 +48,7 @@ struct TwoButtons {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(CanvasInput, APressOnAButtonClicksTheTopmostAndNeverReachesTheGame) {
     struct Case {
@@ -84,7 +84,10 @@ TEST(CanvasInput, AHiddenOrBlockedButtonLetsThePressThrough) {
         {"not interactable", [](Entity& f) { f.GetComponent<Button>()->interactable = false; }},
         {"faded to nothing", [](Entity& f) { f.AddComponent<CanvasGroup>().alpha = 0; }},
         {"in a group that takes no clicks", [](Entity& f) { f.AddComponent<CanvasGroup>().interactable = false; }},
-        {"shrunk to nothing", [](Entity& f) { f.transform().SetLocalScale({0, 0, 1}); }},
+        {"shrunk to nothing",
+         [](Entity& f) {
+             f.transform().SetLocalScale({0, 0, 1});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

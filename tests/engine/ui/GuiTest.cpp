@@ -18,30 +18,36 @@ struct Console : Behaviour {
     void OnGui() override {
         if (!open) {
             Gui::color = Color::Green();
-            small = Gui::Window(0, small, [this](int) {
-                Gui::Label(Rect{0, 0, small.width, small.height}, " 60.0 FPS");
-                if (Gui::Button(Rect{2, small.height - 22, small.width - 4, 20}, "Open GM")) open = true;
-                Gui::DragWindow();
-            }, "");
+            small = Gui::Window(
+                0, small,
+                [this](int) {
+                    Gui::Label(Rect{0, 0, small.width, small.height}, " 60.0 FPS");
+                    if (Gui::Button(Rect{2, small.height - 22, small.width - 4, 20}, "Open GM")) open = true;
+                    Gui::DragWindow();
+                },
+                "");
             return;
         }
-        Gui::Window(0, Rect{0, 0, 1280, 720}, [this](int) {
-            Gui::BeginVertical();
-            command = Gui::TextArea(command);
-            Gui::enabled = !locked;
-            if (Gui::Button("Excecute Command")) ++executed;
-            Gui::enabled = true;
-            scroll = Gui::BeginScrollView(scroll);
-            Gui::Label("entry");
-            Gui::EndScrollView();
-            Gui::BeginHorizontal();
-            if (Gui::Button("Close GM")) open = false;
-            Gui::EndHorizontal();
-            Gui::EndVertical();
-        }, "GM Command Tool");
+        Gui::Window(
+            0, Rect{0, 0, 1280, 720},
+            [this](int) {
+                Gui::BeginVertical();
+                command = Gui::TextArea(command);
+                Gui::enabled = !locked;
+                if (Gui::Button("Excecute Command")) ++executed;
+                Gui::enabled = true;
+                scroll = Gui::BeginScrollView(scroll);
+                Gui::Label("entry");
+                Gui::EndScrollView();
+                Gui::BeginHorizontal();
+                if (Gui::Button("Close GM")) open = false;
+                Gui::EndHorizontal();
+                Gui::EndVertical();
+            },
+            "GM Command Tool");
     }
 };
-} // namespace
+}  // namespace
 
 TEST(Gui, RecordsEachFrameAndPressesButtonsByCaption) {
     engine::testing::Harness h;
@@ -97,8 +103,7 @@ TEST(Gui, RecordsEachFrameAndPressesButtonsByCaption) {
     // Groups close in the order they opened.
     std::vector<K> kinds;
     for (auto& c : gui.calls())
-        if (c.kind == K::BeginVertical || c.kind == K::EndVertical || c.kind == K::BeginHorizontal ||
-            c.kind == K::EndHorizontal)
+        if (c.kind == K::BeginVertical || c.kind == K::EndVertical || c.kind == K::BeginHorizontal || c.kind == K::EndHorizontal)
             kinds.push_back(c.kind);
     EXPECT_EQ(kinds, (std::vector<K>{K::BeginVertical, K::BeginHorizontal, K::EndHorizontal, K::EndVertical}));
 
@@ -118,5 +123,7 @@ TEST(Gui, OutsideADrawingPassCallsDoNothing) {
     EXPECT_EQ(Gui::TextArea("keep"), "keep");
     EXPECT_EQ(Gui::BeginScrollView(glm::vec2(3, 4)), glm::vec2(3, 4));
     Rect r{1, 2, 3, 4};
-    EXPECT_EQ(Gui::Window(0, r, [](int) { FAIL() << "contents drawn without a backend"; }, "x"), r);
+    EXPECT_EQ(Gui::Window(
+                  0, r, [](int) { FAIL() << "contents drawn without a backend"; }, "x"),
+              r);
 }

@@ -45,7 +45,7 @@ struct Other : Behaviour {
         f.Method("Select", [this] { ++selects; });
     }
 };
-} // namespace
+}  // namespace
 
 TEST(Button, ClickRunsItsActionsThenItsListeners) {
     TypeRegistry::Instance().Add<Menu>();
@@ -58,8 +58,8 @@ TEST(Button, ClickRunsItsActionsThenItsListeners) {
     auto& group = panel.AddComponent<CanvasGroup>();
     auto& buttonEntity = h.runtime.CreateEntity("SelectButton", &panel.transform());
     auto& button = buttonEntity.AddComponent<Button>();
-    button.onClick = {{&target, "TestMenu", "Select"}, {&target, "", "Unlock"}, {&target, "", "Select"},
-                      {&target, "TestMenu", "Fly"}};
+    button.onClick = {
+        {&target, "TestMenu", "Select"}, {&target, "", "Unlock"}, {&target, "", "Select"}, {&target, "TestMenu", "Fly"}};
     std::vector<std::string> order;
     int id = button.AddListener([&] { order.push_back("listener " + std::to_string(menu.calls.size())); });
 

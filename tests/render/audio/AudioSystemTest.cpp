@@ -61,7 +61,7 @@ int Loudest(const std::filesystem::path& file) {
     return loudest;
 }
 
-} // namespace
+}  // namespace
 
 TEST(AudioSystem, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
     engine::testing::Harness h;
