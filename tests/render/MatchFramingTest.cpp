@@ -1,3 +1,4 @@
+#include "RenderFixture.h"
 #include "app/TypeRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
@@ -142,15 +143,7 @@ struct WatchedMatch {
     bool ended = false;  // the match asked for the results scene
 
     WatchedMatch(int width, int height, uint64_t seed) : harness(seed), bot(seed, 1.0, harness.step) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        static bool registered = (RegisterAllTypes(), true);
-        (void)registered;
-        render::Window::Options o;
-        o.width = width;
-        o.height = height;
-        o.visible = false;
-        o.resizable = false;
-        if (!view.Open(o, error)) return;
+        if (!OpenOffscreenView(view, width, height, error)) return;
         harness.AddSystem<engine::PhysicsWorld>();
         harness.host.SetInput(&finger);
         harness.runtime.SetLoadRequestHook([this](const std::string&) { return ended = true; });

@@ -9,6 +9,20 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+// Opens a hidden offscreen window of a fixed size for `view`, with every type registered for the
+// scenes it will show; false, with the reason in `error`, on a machine that cannot draw.
+inline bool OpenOffscreenView(render::RenderSystem& view, int width, int height, std::string& error) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    static bool registered = (RegisterAllTypes(), true);
+    (void)registered;
+    render::Window::Options o;
+    o.width = width;
+    o.height = height;
+    o.visible = false;
+    o.resizable = false;
+    return view.Open(o, error);
+}
+
 // A harness whose frames are drawn offscreen, at a window size of the test's choosing, with
 // the scripted pointer going through the interface first as the window's does.
 struct RenderFixture {
@@ -19,15 +33,7 @@ struct RenderFixture {
     std::string error;
 
     explicit RenderFixture(int width = 540, int height = 960, uint64_t seed = 1) : harness(seed) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        static bool registered = (RegisterAllTypes(), true);
-        (void)registered;
-        render::Window::Options o;
-        o.width = width;
-        o.height = height;
-        o.visible = false;
-        o.resizable = false;
-        if (!view.Open(o, error)) return;
+        if (!OpenOffscreenView(view, width, height, error)) return;
         gui = std::make_unique<engine::GuiSystem>(view.gui());
         harness.host.SetInput(&pointer);
         harness.host.AddSystem(*gui);
