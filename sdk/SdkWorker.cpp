@@ -1,9 +1,13 @@
 #include "sdk/SdkWorker.h"
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace sdk {
 namespace {
@@ -45,6 +49,14 @@ Pool& ThePool() {
 }  // namespace
 
 void SdkWorker::Run(std::function<void()> job) {
+#ifdef __EMSCRIPTEN__
+    // The page has one thread: a job runs on it once the frame that asked has ended, as an
+    // answer from a thread of its own arrives.
+    emscripten_async_call(
+        [](void* j) { std::unique_ptr<std::function<void()>>(static_cast<std::function<void()>*>(j))->operator()(); },
+        new std::function<void()>(std::move(job)), 0);
+    return;
+#endif
     Pool& pool = ThePool();
     std::lock_guard guard(pool.mutex);
     pool.threads.emplace_back(std::move(job));
@@ -53,6 +65,9 @@ void SdkWorker::Run(std::function<void()> job) {
 void SdkWorker::WaitIdle() { ThePool().Join(); }
 
 void SdkWorker::Sleep(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+    milliseconds = 0;  // waiting on the page's one thread would hold its frames
+#endif
     if (milliseconds <= 0) return;
     Pool& pool = ThePool();
     std::unique_lock lock(pool.mutex);
