@@ -31,8 +31,8 @@ struct StartUpType : Behaviour {
 
 struct Kind {
     const char* name;
-    std::function<void()> set;     // changes the state in the running harness
-    std::function<bool()> fresh;   // whether the running harness sees it as a new run would
+    std::function<void()> set;    // changes the state in the running harness
+    std::function<bool()> fresh;  // whether the running harness sees it as a new run would
 };
 
 float FirstDrawOfSeed1() {
@@ -47,16 +47,25 @@ TEST(Context, WhatOneHarnessChangesTheNextDoesNotSee) {
     const float firstDraw = FirstDrawOfSeed1();
     int heard = 0;
     const std::vector<Kind> kinds = {
-        {"the generator", [] { for (int i = 0; i < 10; ++i) Random::value(); }, [&] { return Random::value() == firstDraw; }},
+        {"the generator",
+         [] {
+             for (int i = 0; i < 10; ++i) Random::value();
+         },
+         [&] { return Random::value() == firstDraw; }},
         {"a preference", [] { PlayerPrefs::SetInt("context.test", 3); }, [] { return !PlayerPrefs::HasKey("context.test"); }},
         {"the time scale", [] { Time::SetTimeScale(0); }, [] { return Time::timeScale() == 1; }},
         {"the clocks", [] {}, [] { return Time::frameCount() == 0 && Time::time() == 0; }},
-        {"the pointer", [] { Input::Feed({{3, 4}, true, 1}); }, [] { return !Input::GetMouseButton() && Input::touchCount() == 0; }},
+        {"the pointer",
+         [] {
+             Input::Feed({{3, 4}, true, 1});
+         },
+         [] { return !Input::GetMouseButton() && Input::touchCount() == 0; }},
         {"the interface colour", [] { Gui::color = Color::Red(); }, [] { return Gui::color == Color::White(); }},
         {"the interface's enabled state", [] { Gui::enabled = false; }, [] { return bool(Gui::enabled); }},
         {"the fog", [] { RenderSettings::fog = false; }, [] { return bool(RenderSettings::fog); }},
         {"the listener volume", [] { AudioListener::SetVolume(0.25f); }, [] { return AudioListener::volume() == 1; }},
-        {"the quality level", [] { QualitySettings::SetQualityLevel(1); }, [] { return QualitySettings::GetQualityLevel() == 5; }},
+        {"the quality level", [] { QualitySettings::SetQualityLevel(1); },
+         [] { return QualitySettings::GetQualityLevel() == 5; }},
         {"the playing flag", [] { Application::SetPlaying(false); }, [] { return Application::isPlaying(); }},
         {"the screen size", [] { Screen::SetSize(10, 20); }, [] { return Screen::width() == Screen::referenceWidth; }},
         {"a text override", [] { Assets::OverrideText("ContextTest.json", "/nonexistent"); },
