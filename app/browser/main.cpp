@@ -120,7 +120,6 @@ int main() {
     engine::InputSource* source = &page->view.input();
     float fixedStep = 0;
     if (skill >= 0) {
-        engine::Random::Seed(uint64_t(seed));
         page->bot = std::make_unique<PointerBot>(uint64_t(seed), skill, 1.0f / 60.0f);
         source = page->bot.get();
         fixedStep = 1.0f / 60.0f;
@@ -130,6 +129,7 @@ int main() {
     page->pointer = std::make_unique<engine::CanvasInput>(*source);
     page->host =
         std::make_unique<engine::GameHost>(engine::GameHost::Options{.input = page->pointer.get(), .fixedStep = fixedStep});
+    if (skill >= 0) engine::Random::Seed(uint64_t(seed));  // the host's generator
     page->host->AddSystem(*page->gui);
     page->host->AddSystem(page->view);
     page->host->AddSystem<render::AudioSystem>();

@@ -4,6 +4,7 @@
 // redirects are the browser's to follow. file:// and absolute paths read the page's files.
 #include "engine/net/HttpRequest.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Context.h"
 #include <cstring>
 #include <emscripten/fetch.h>
 #include <set>
@@ -31,15 +32,15 @@ struct HttpRequest::State {
 
 namespace {
 
-std::set<HttpRequest::State*>& InFlight() {
-    static std::set<HttpRequest::State*> states;
-    return states;
-}
+// The current context's transfers, as the desktop form keeps them.
+struct Transfers {
+    std::set<HttpRequest::State*> inFlight;
+    std::vector<std::weak_ptr<HttpRequest::State>> localReads;
+};
 
-std::vector<std::weak_ptr<HttpRequest::State>>& LocalReads() {
-    static std::vector<std::weak_ptr<HttpRequest::State>> reads;
-    return reads;
-}
+std::set<HttpRequest::State*>& InFlight() { return Context::Current().Get<Transfers>().inFlight; }
+
+std::vector<std::weak_ptr<HttpRequest::State>>& LocalReads() { return Context::Current().Get<Transfers>().localReads; }
 
 const std::string& Empty() {
     static const std::string empty;
