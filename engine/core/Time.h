@@ -8,6 +8,9 @@ class Time {
 public:
     static float deltaTime() { return _deltaTime; }
     static float unscaledDeltaTime() { return _unscaledDeltaTime; }
+    // The real time the host gave the running frame, before the maximum cut it: what a replay
+    // hands the runtime again.
+    static float realDeltaTime() { return _realDeltaTime; }
     static double time() { return _time; }
     static double realtimeSinceStartup() { return _realtime; }
     static float timeScale() { return _timeScale; }
@@ -21,7 +24,7 @@ public:
     static void Reset();
 
 private:
-    static inline float _deltaTime = 0, _unscaledDeltaTime = 0, _timeScale = 1, _fixedDeltaTime = 0.02f;
+    static inline float _deltaTime = 0, _unscaledDeltaTime = 0, _realDeltaTime = 0, _timeScale = 1, _fixedDeltaTime = 0.02f;
     static inline double _time = 0, _realtime = 0;
     static inline long long _frameCount = 0;
 };
