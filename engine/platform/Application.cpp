@@ -88,7 +88,17 @@ std::optional<std::string> SystemInfo::ReadDeviceId(const std::string& file) {
     return line;
 }
 
+namespace {
+std::string& DeviceIdentifierInUse() {
+    static std::string id;
+    return id;
+}
+}  // namespace
+
+void SystemInfo::UseDeviceIdentifier(const std::string& id) { DeviceIdentifierInUse() = id; }
+
 const std::string& SystemInfo::deviceUniqueIdentifier() {
+    if (const std::string& used = DeviceIdentifierInUse(); !used.empty()) return used;
     static std::string id = [] {
         if (auto machine = ReadDeviceId("/etc/machine-id")) return *machine;
         // No machine id: make one and keep it with the game's data (a kept one that is no id is

@@ -124,8 +124,10 @@ Result<ReplayFile::Header> HeaderFromJson(const nlohmann::json& j) {
     r.Member("physics", h.physics);
     r.Member("http", h.http);
     r.Member("poses", h.poses);
+    r.Member("console", h.console);
     r.Member("windowWidth", h.windowWidth);
     r.Member("windowHeight", h.windowHeight);
+    r.Member("device", h.device);
     r.Member("buildSettings", h.buildSettings);
     r.Member("buildSettingsDigest", h.buildSettingsDigest);
     if (!r.error.empty()) return Failure{r.error};
@@ -162,8 +164,10 @@ std::string ReplayFile::Encode() const {
                         {"physics", header.physics},
                         {"http", header.http},
                         {"poses", header.poses},
+                        {"console", header.console},
                         {"windowWidth", header.windowWidth},
                         {"windowHeight", header.windowHeight},
+                        {"device", header.device},
                         {"buildSettings", header.buildSettings},
                         {"buildSettingsDigest", header.buildSettingsDigest},
                         {"store", StoreToJson(header.store)},

@@ -33,7 +33,9 @@ public:
         bool canvas = false;               // the pointer went through the canvas hit test
         bool physics = true, http = true;  // the host's standard systems
         bool poses = true;                 // the models' poses were sampled (a drawing host)
+        bool console = false;              // the developer console's window was in the game
         int windowWidth = 540, windowHeight = 960;
+        std::string device;               // the device's identifier, which the service layer sends on
         std::string buildSettings;        // where the build settings came from: "built-in" or the file
         std::string buildSettingsDigest;  // their checksum (the document holds keys, so not its text)
         // The preference store as the session found it.
