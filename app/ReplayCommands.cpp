@@ -48,7 +48,9 @@ void PrintOutcome(const nlohmann::json& replayed, const nlohmann::json& recorded
     std::cout << " calls\n";
     std::cout << "digest " << text(replayed["digest"]);
     if (differences.empty()) std::cout << ": the same as the recording's\n";
-    else std::cout << ": the recording's was " << engine::Printable(text(recorded.value("digest", nlohmann::json("none")))) << "\n";
+    else
+        std::cout << ": the recording's was " << engine::Printable(text(recorded.value("digest", nlohmann::json("none"))))
+                  << "\n";
     for (auto& d : differences) std::cout << "  " << engine::Printable(d) << "\n";
 }
 

@@ -87,7 +87,9 @@ std::string SessionOutcome::Digest(const nlohmann::json& outcome) {
 
 std::vector<std::string> SessionOutcome::Differences(const nlohmann::json& recorded, const nlohmann::json& replayed) {
     std::vector<std::string> out;
-    auto member = [](const nlohmann::json& j, const char* key) { return j.is_object() && j.contains(key) ? j[key] : nlohmann::json(); };
+    auto member = [](const nlohmann::json& j, const char* key) {
+        return j.is_object() && j.contains(key) ? j[key] : nlohmann::json();
+    };
     if (auto d = FirstDifference("point", member(recorded, "points"), member(replayed, "points")); !d.empty()) out.push_back(d);
     if (member(recorded, "finalScore") != member(replayed, "finalScore"))
         out.push_back("final score differs: recorded " + Shown(member(recorded, "finalScore")) + ", replayed " +
@@ -96,7 +98,8 @@ std::vector<std::string> SessionOutcome::Differences(const nlohmann::json& recor
         out.push_back(d);
     const auto a = member(recorded, "analytics"), b = member(replayed, "analytics");
     for (const char* backend : {"engine", "firebase", "appsflyer", "tracker"})
-        if (auto d = FirstDifference(std::string(backend) + " analytics call", member(a, backend), member(b, backend)); !d.empty())
+        if (auto d = FirstDifference(std::string(backend) + " analytics call", member(a, backend), member(b, backend));
+            !d.empty())
             out.push_back(d);
     return out;
 }
