@@ -103,8 +103,8 @@ void Observe(MatchWatch& w) {
         ++w.strokes;
     }
     w.barWasUp = m.player && m.player->showBar;
-    for (Ball* b : engine::FindObjectsOfType<Ball>())
-        if (b->flaming()) w.flamingBalls.insert(b->Handle());
+    for (Ball& b : engine::ObjectsOfType<Ball>())
+        if (b.flaming()) w.flamingBalls.insert(b.Handle());
     if (auto* spawner = engine::FindObjectOfType<PowerupBallSpawner>()) {
         if (spawner->ball && !(spawner->ball == w.lastPowerUp)) {
             ++w.powerUps;
