@@ -158,7 +158,7 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         if (!headless) {
-            ctx.exitCode = RunWindowedPlay(ctx, seconds, benchFrames, ConsoleWindowWanted(console), stopRequested, record);
+            ctx.exitCode = RunWindowedPlay(ctx, seconds, benchFrames, ConsoleWindowWanted(console), stopRequested, record, !kept);
             if (kept) SessionRecorder::KeepNewest(10);
             return;
         }
@@ -194,7 +194,7 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         if (recorder) {
             if (auto saved = recorder->Save(record); !saved) {
                 std::fprintf(stderr, "tennis play: the session was not recorded: %s\n", saved.error().c_str());
-                ctx.exitCode = 1;
+                if (!kept) ctx.exitCode = 1;
             }
             if (kept) SessionRecorder::KeepNewest(10);
         }

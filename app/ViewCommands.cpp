@@ -71,7 +71,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, const std::atomic<bool>& stop,
-                    const std::string& record) {
+                    const std::string& record, bool recordAsked) {
     render::Window::Options options;
     options.vsync = benchFrames == 0;
     auto startedAt = std::chrono::steady_clock::now();
@@ -122,7 +122,7 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool conso
     if (recorder)
         if (auto saved = recorder->Save(record); !saved) {
             std::fprintf(stderr, "tennis play: the session was not recorded: %s\n", saved.error().c_str());
-            exitCode = 1;
+            if (recordAsked) exitCode = 1;
         }
     if (benchFrames > 0 && !frameMs.empty()) {
         std::vector<double> sorted = frameMs;
