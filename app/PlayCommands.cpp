@@ -5,6 +5,7 @@
 #include "engine/host/GameHost.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "render/audio/AudioSystem.h"
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <unistd.h>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -109,9 +111,9 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
         if (!run) {
             std::fprintf(stderr, "tennis sim: %s\n", run.error().c_str());
             ctx.exitCode = 1;
-        } else if (!engine::PlayerPrefs::IsKept()) {
+        } else if (!simulator.notKeptReason().empty()) {
             // The matches were played, but what they saved is lost: no success to report.
-            std::fprintf(stderr, "tennis sim: progress was not kept: %s\n", engine::PlayerPrefs::NotKeptReason().c_str());
+            std::fprintf(stderr, "tennis sim: progress was not kept: %s\n", simulator.notKeptReason().c_str());
             ctx.exitCode = 1;
         }
     });
@@ -158,7 +160,7 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         if (!headless) {
-            ctx.exitCode = RunWindowedPlay(ctx, seconds, benchFrames, ConsoleWindowWanted(console), stopRequested, record, !kept);
+            ctx.exitCode = RunWindowedPlay(ctx, seconds, benchFrames, console, stopRequested, record, !kept);
             if (kept) SessionRecorder::KeepNewest(10);
             return;
         }
@@ -166,28 +168,32 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
 
         std::optional<SessionRecorder> recorder;
         if (!record.empty())
-            recorder.emplace(SessionRecorder::PlayHeader("headless", ctx.buildSettings, ConsoleWindowWanted(console)), nullptr);
-        engine::GameHost host({.input = recorder ? &recorder->input() : nullptr});
+            recorder.emplace(SessionRecorder::PlayHeader("headless", ctx.buildSettings), nullptr);
+        // Fixed frames on a fixed seed, paced to real time: the same command line plays the same
+        // game, however busy the machine, and --seconds counts the game's seconds.
+        constexpr float kFrame = 1.0f / 60;
+        engine::GameHost host({.input = recorder ? &recorder->input() : nullptr, .fixedStep = kFrame});
+        // In the host's own context: a generator seeded before it was made is not the game's.
+        engine::Random::Seed(1);
         host.AddSystem<render::AudioSystem>();
-        if (ConsoleWindowWanted(console)) AddConsoleWindow(host.runtime());
+        const bool withConsole = ConsoleWindowWanted(console);
+        if (withConsole) AddConsoleWindow(host.runtime());
+        if (recorder) recorder->header().console = withConsole;
         if (auto loaded = host.LoadFirstScene(); !loaded) {
             std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());
             ctx.exitCode = 1;
             return;
         }
         if (recorder) recorder->Start(host);
-        using clock = std::chrono::steady_clock;
-        auto start = clock::now();
-        const auto frame = std::chrono::microseconds(16667);
-        while (!stopRequested && !host.runtime().quitDelivered()) {
-            auto now = clock::now();
+        const long frames = long(std::ceil(seconds / kFrame - 1e-6));
+        for (long i = 0; !stopRequested && !host.runtime().quitDelivered() && (seconds <= 0 || i < frames); ++i) {
+            auto started = std::chrono::steady_clock::now();
             if (auto stepped = host.Frame(); !stepped) {
                 std::fprintf(stderr, "tennis play: %s\n", stepped.error().c_str());
                 ctx.exitCode = 1;
                 break;
             }
-            if (seconds > 0 && std::chrono::duration<double>(now - start).count() >= seconds) break;
-            std::this_thread::sleep_until(now + frame);
+            std::this_thread::sleep_until(started + std::chrono::microseconds(16667));
         }
         if (recorder) recorder->Stop();
         host.Shutdown();

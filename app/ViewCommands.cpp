@@ -78,7 +78,7 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool conso
     WindowedGame game;
     std::optional<SessionRecorder> recorder;
     if (!record.empty())
-        recorder.emplace(SessionRecorder::PlayHeader("window", ctx.buildSettings, console, options.width, options.height),
+        recorder.emplace(SessionRecorder::PlayHeader("window", ctx.buildSettings, options.width, options.height),
                          &game.view.input());
     engine::InputSource& source = recorder ? recorder->input() : game.view.input();
     // A bench run steps fixed frames so every run draws the same game.
@@ -87,12 +87,16 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool conso
         return 1;
     }
     game.host->AddSystem<render::AudioSystem>();
-    if (console) AddConsoleWindow(game.host->runtime());
+    const bool withConsole = ConsoleWindowWanted(console);
+    if (withConsole) AddConsoleWindow(game.host->runtime());
     if (auto loaded = game.host->LoadFirstScene(); !loaded) {
         std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());
         return 1;
     }
-    if (recorder) recorder->Start(*game.host);
+    if (recorder) {
+        recorder->header().console = withConsole;
+        recorder->Start(*game.host);
+    }
     using clock = std::chrono::steady_clock;
     std::vector<double> frameMs;
     double firstFrame = -1;
@@ -176,7 +180,6 @@ int ReplayScreenshot(const ScreenshotOptions& opt, int w, int h) {
         return fail(opt.replay + ": " + refusal + " (--anyway draws it all the same)");
     engine::Log::SetEchoToStderr(false);
     RegisterAllTypes();
-    if (auto prepared = replay.Prepare(); !prepared) return fail(prepared.error());
     render::Window::Options options;
     options.width = w;
     options.height = h;
@@ -258,7 +261,6 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         }
         engine::Log::SetEchoToStderr(false);
         RegisterAllTypes();
-        engine::Random::Seed(opt->seed);
         engine::ScriptedInput still;
         engine::InputSource* pointer = &still;
         std::unique_ptr<PointerBot> player;
@@ -275,6 +277,7 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         {
             WindowedGame game;
             auto started = game.Open(options, *pointer, 1.0f / 60.0f);
+            if (started) engine::Random::Seed(opt->seed);  // the host's generator
             if (started) started = game.host->LoadFirstScene(opt->scene);
             if (!started) {
                 std::fprintf(stderr, "tennis screenshot: %s\n", started.error().c_str());
@@ -299,7 +302,6 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
 
 engine::Result<nlohmann::json> RunWindowedReplay(SessionReplayer& replay) {
     const auto& header = replay.file().header;
-    if (auto prepared = replay.Prepare(); !prepared) return engine::Failure{prepared.error()};
     render::Window::Options options;
     options.width = header.windowWidth;
     options.height = header.windowHeight;

@@ -124,12 +124,7 @@ engine::Result<void> MatchSimulator::Run() {
         auto made = ScratchFolder::Make("tennis-sim");
         if (!made) return engine::Failure{made.error()};
         scratch = *made;
-        engine::Application::Init(scratch.string());
-        engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
-    } else {
-        engine::Application::Init(_options.dataDir);
     }
-    engine::Random::Seed(_options.seed);
 
     _report = Json::object();
     _report["seed"] = _options.seed;
@@ -143,12 +138,19 @@ engine::Result<void> MatchSimulator::Run() {
         if (!_options.record.empty()) {
             engine::ReplayFile::Header header;
             header.host = "sim";
-            header.seed = _options.seed;
             header.poses = false;
             recorder.emplace(std::move(header), &input);
         }
         engine::GameHost host({.input = recorder ? &recorder->input() : &input, .fixedStep = _options.step, .poses = false});
         engine::Runtime& runtime = host.runtime();
+        // The run's own folder, store and generator, in the host's context.
+        if (!scratch.empty()) {
+            engine::Application::Init(scratch.string());
+            engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
+        } else {
+            engine::Application::Init(_options.dataDir);
+        }
+        engine::Random::Seed(_options.seed);
 
         MatchWatch watch;
         Json pending;              // a match entry waiting for the results scene's verdict
@@ -281,6 +283,7 @@ engine::Result<void> MatchSimulator::Run() {
         if (pending.is_object()) record(std::move(pending));
         if (recorder) recorder->Stop();
         host.Shutdown();
+        _notKeptReason = engine::PlayerPrefs::IsKept() ? "" : engine::PlayerPrefs::NotKeptReason();
         if (recorder && error.empty())
             if (auto saved = recorder->Save(_options.record); !saved) error = saved.error();
     }

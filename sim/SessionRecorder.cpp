@@ -1,6 +1,6 @@
 #include "sim/SessionRecorder.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Random.h"
+#include "engine/core/Context.h"
 #include "engine/host/GameHost.h"
 #include "engine/platform/Application.h"
 #include "engine/replay/Checksum.h"
@@ -9,23 +9,17 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <random>
 #include <unistd.h>
 
 SessionRecorder::SessionRecorder(engine::ReplayFile::Header header, engine::InputSource* source) : _input(source) {
     _file.header = std::move(header);
 }
 
-engine::ReplayFile::Header SessionRecorder::PlayHeader(const std::string& host, const std::string& buildSettings, bool console,
+engine::ReplayFile::Header SessionRecorder::PlayHeader(const std::string& host, const std::string& buildSettings,
                                                        int windowWidth, int windowHeight) {
     engine::ReplayFile::Header h;
     h.host = host;
-    h.scene = "";  // the build list's first, named by Start
-    // The game's own generator is seeded from the clock; a recorded session keeps its seed.
-    h.seed = std::random_device{}() ^ uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    engine::Random::Seed(h.seed);
     h.canvas = host == "window";
-    h.console = console;
     h.windowWidth = windowWidth;
     h.windowHeight = windowHeight;
     h.buildSettings = buildSettings;
@@ -42,6 +36,8 @@ void SessionRecorder::Start(engine::GameHost& host) {
     auto& h = _file.header;
     if (h.scene.empty() && !host.runtime().buildList().empty()) h.scene = host.runtime().buildList()[0];
     h.build = engine::ReplayFile::ThisBuild();
+    // The generator as the first frame will find it: a seed of splitmix64 is its state.
+    h.seed = engine::Context::Current().randomState;
     h.device = engine::SystemInfo::deviceUniqueIdentifier();
     if (h.buildSettings.empty()) h.buildSettings = "built-in";
     h.buildSettingsDigest = BuildSettingsDigest();

@@ -15,8 +15,9 @@ class GameHost;
 // session's last frame and before the host shuts down, Save after that.
 class SessionRecorder {
 public:
-    // `header` names the host and its settings (host, scene, canvas, physics, http, poses, window,
-    // seed); the build, the device, the build settings and the store are filled in by Start.
+    // `header` names the host and its settings (host, canvas, physics, http, poses, console,
+    // window); the build, the first scene, the generator's state, the device, the build settings
+    // and the store are filled in by Start, in the host's context.
     SessionRecorder(engine::ReplayFile::Header header, engine::InputSource* source);
 
     engine::InputSource& input() { return _input; }
@@ -33,9 +34,8 @@ public:
     static void KeepNewest(int keep);
 
     // The header of a `tennis play` session: its host ("window" or "headless"), the build
-    // settings given (empty: the built-in), the console's window, the window's size; the
-    // engine's generator is seeded afresh here, and the seed kept.
-    static engine::ReplayFile::Header PlayHeader(const std::string& host, const std::string& buildSettings, bool console,
+    // settings given (empty: the built-in), the window's size.
+    static engine::ReplayFile::Header PlayHeader(const std::string& host, const std::string& buildSettings,
                                                  int windowWidth = 540, int windowHeight = 960);
 
     // The build settings the game reads now: where they came from and their checksum.

@@ -25,8 +25,15 @@ std::string SessionReplayer::Refusal() const {
     return {};
 }
 
-engine::Result<void> SessionReplayer::Prepare() {
-    // The player's own data folder is never touched: the replay keeps what it writes apart.
+engine::InputSource& SessionReplayer::input() {
+    if (!_file.header.canvas) return _input;
+    if (!_canvas) _canvas = std::make_unique<engine::CanvasInput>(_input);
+    return *_canvas;
+}
+
+engine::Result<void> SessionReplayer::Start(engine::GameHost& host, const std::function<void(engine::Runtime&)>& addToWorld) {
+    // In the host's context, as the session found its own. The player's data folder is never
+    // touched: the replay keeps what it writes in a folder of its own.
     auto made = ScratchFolder::Make("tennis-replay");
     if (!made) return engine::Failure{made.error()};
     _scratch = *made;
@@ -35,18 +42,8 @@ engine::Result<void> SessionReplayer::Prepare() {
     for (auto& [key, value] : _file.header.store) store->Set(key, value);
     engine::PlayerPrefs::Use(std::move(store));
     engine::SystemInfo::UseDeviceIdentifier(_file.header.device);
-    engine::Random::Seed(_file.header.seed);
-    return {};
-}
-
-engine::InputSource& SessionReplayer::input() {
-    if (!_file.header.canvas) return _input;
-    if (!_canvas) _canvas = std::make_unique<engine::CanvasInput>(_input);
-    return *_canvas;
-}
-
-engine::Result<void> SessionReplayer::Start(engine::GameHost& host, const std::function<void(engine::Runtime&)>& addToWorld) {
     if (addToWorld) addToWorld(host.runtime());
+    engine::Random::Seed(_file.header.seed);
     host.AddSystem(_outcome);
     _outcome.Start();
     return host.LoadFirstScene(_file.header.scene);
@@ -64,7 +61,6 @@ nlohmann::json SessionReplayer::Finish() {
 }
 
 engine::Result<nlohmann::json> SessionReplayer::RunHeadless(const std::function<void(engine::Runtime&)>& addToWorld) {
-    if (auto prepared = Prepare(); !prepared) return engine::Failure{prepared.error()};
     engine::Result<void> played;
     {
         engine::GameHost host({.input = &input(), .physics = physics(), .http = http(), .poses = poses()});

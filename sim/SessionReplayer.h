@@ -29,7 +29,6 @@ public:
     // nothing when it may.
     std::string Refusal() const;
 
-    engine::Result<void> Prepare();
     // The source the host reads: the recorded pointer, through the canvas hit test when the
     // recording's host had one.
     engine::InputSource& input();
@@ -39,8 +38,9 @@ public:
     bool http() const { return _file.header.http; }
     bool poses() const { return _file.header.poses; }
 
-    // `addToWorld` adds what the recording's game had beside the scene (the console's window),
-    // before the first scene loads.
+    // Sets the world up in the host's context as the session found it, then asks for the first
+    // scene; `addToWorld` adds what the recording's game had beside the scene (the console's
+    // window).
     engine::Result<void> Start(engine::GameHost& host, const std::function<void(engine::Runtime&)>& addToWorld = {});
     bool done() const { return _input.done(); }
     size_t frame() const { return _input.played(); }
