@@ -167,8 +167,7 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         std::fprintf(stderr, "tennis play: running the game headless (Ctrl+C stops)\n");
 
         std::optional<SessionRecorder> recorder;
-        if (!record.empty())
-            recorder.emplace(SessionRecorder::PlayHeader("headless", ctx.buildSettings), nullptr);
+        if (!record.empty()) recorder.emplace(SessionRecorder::PlayHeader("headless", ctx.buildSettings), nullptr);
         // Fixed frames on a fixed seed, paced to real time: the same command line plays the same
         // game, however busy the machine, and --seconds counts the game's seconds.
         constexpr float kFrame = 1.0f / 60;

@@ -15,8 +15,8 @@ SessionRecorder::SessionRecorder(engine::ReplayFile::Header header, engine::Inpu
     _file.header = std::move(header);
 }
 
-engine::ReplayFile::Header SessionRecorder::PlayHeader(const std::string& host, const std::string& buildSettings,
-                                                       int windowWidth, int windowHeight) {
+engine::ReplayFile::Header SessionRecorder::PlayHeader(const std::string& host, const std::string& buildSettings, int windowWidth,
+                                                       int windowHeight) {
     engine::ReplayFile::Header h;
     h.host = host;
     h.canvas = host == "window";

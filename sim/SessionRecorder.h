@@ -35,8 +35,8 @@ public:
 
     // The header of a `tennis play` session: its host ("window" or "headless"), the build
     // settings given (empty: the built-in), the window's size.
-    static engine::ReplayFile::Header PlayHeader(const std::string& host, const std::string& buildSettings,
-                                                 int windowWidth = 540, int windowHeight = 960);
+    static engine::ReplayFile::Header PlayHeader(const std::string& host, const std::string& buildSettings, int windowWidth = 540,
+                                                 int windowHeight = 960);
 
     // The build settings the game reads now: where they came from and their checksum.
     static std::string BuildSettingsDigest();
