@@ -1,4 +1,5 @@
 #include "sdk/RemoteConfig.h"
+#include "engine/core/Context.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideFile.h"
@@ -70,7 +71,9 @@ std::string DefaultSource() {
     return std::filesystem::exists(path, ec) ? path : std::string();
 }
 
+// The service's state in the current context, with its record.
 struct ConfigState {
+    SdkRecord record{"remote_config", "remoteConfig"};
     std::mutex mutex;
     RemoteConfig::ConfigSettings settings;
     RemoteConfig::FetchInfo info;
@@ -79,10 +82,7 @@ struct ConfigState {
     RemoteConfig::Clock::time_point lastSuccess{};
 };
 
-ConfigState& S() {
-    static ConfigState* state = new ConfigState();  // outlives the workers that still use it
-    return *state;
-}
+ConfigState& S() { return engine::Context::Current().Get<ConfigState>(); }
 
 }  // namespace
 
@@ -111,10 +111,7 @@ bool RemoteConfig::ConfigValue::BooleanValue() const {
     return t == "true" || t == "1" || t == "yes" || t == "on";
 }
 
-SdkRecord& RemoteConfig::record() {
-    static SdkRecord* r = new SdkRecord("remote_config", "remoteConfig");  // outlives the workers that still write to it
-    return *r;
-}
+SdkRecord& RemoteConfig::record() { return S().record; }
 
 RemoteConfig::ConfigSettings RemoteConfig::Settings() {
     std::lock_guard guard(S().mutex);
@@ -246,20 +243,6 @@ std::vector<std::string> RemoteConfig::Keys() {
     for (auto& [k, v] : S().defaults) keys.insert(k);
     for (auto& [k, v] : S().active) keys.insert(k);
     return {keys.begin(), keys.end()};
-}
-
-void RemoteConfig::Reset() {
-    {
-        std::lock_guard guard(S().mutex);
-        S().settings = ConfigSettings{};
-        S().info = FetchInfo{};
-        S().defaults.clear();
-        S().active.clear();
-        S().fetched.clear();
-        S().hasFetched = false;
-        S().lastSuccess = {};
-    }
-    record().Clear();
 }
 
 }  // namespace sdk
