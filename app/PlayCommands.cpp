@@ -5,6 +5,7 @@
 #include "engine/host/GameHost.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "render/audio/AudioSystem.h"
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <unistd.h>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -146,7 +148,11 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         }
         std::fprintf(stderr, "tennis play: running the game headless (Ctrl+C stops)\n");
 
-        engine::GameHost host;
+        // Fixed frames on a fixed seed, paced to real time: the same command line plays the same
+        // game, however busy the machine, and --seconds counts the game's seconds.
+        constexpr float kFrame = 1.0f / 60;
+        engine::Random::Seed(1);
+        engine::GameHost host({.fixedStep = kFrame});
         host.AddSystem<render::AudioSystem>();
         if (ConsoleWindowWanted(console)) AddConsoleWindow(host.runtime());
         if (auto loaded = host.LoadFirstScene(); !loaded) {
@@ -154,18 +160,15 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
             ctx.exitCode = 1;
             return;
         }
-        using clock = std::chrono::steady_clock;
-        auto start = clock::now();
-        const auto frame = std::chrono::microseconds(16667);
-        while (!stopRequested && !host.runtime().quitDelivered()) {
-            auto now = clock::now();
+        const long frames = long(std::ceil(seconds / kFrame - 1e-6));
+        for (long i = 0; !stopRequested && !host.runtime().quitDelivered() && (seconds <= 0 || i < frames); ++i) {
+            auto started = std::chrono::steady_clock::now();
             if (auto stepped = host.Frame(); !stepped) {
                 std::fprintf(stderr, "tennis play: %s\n", stepped.error().c_str());
                 ctx.exitCode = 1;
                 break;
             }
-            if (seconds > 0 && std::chrono::duration<double>(now - start).count() >= seconds) break;
-            std::this_thread::sleep_until(now + frame);
+            std::this_thread::sleep_until(started + std::chrono::microseconds(16667));
         }
         host.Shutdown();
     });

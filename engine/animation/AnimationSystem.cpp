@@ -45,6 +45,7 @@ struct AnimationPlayback {
         bool posesOnly = true;   // every track moves a model
     };
     std::map<const AnimationClip*, ClipBindings> clipBindings;  // of each clip played
+    std::vector<ClipBindings*> stateBindings;                   // per state, once its clip has played
     int interfaceBindings = 0;                                  // bindings that are not model poses
     std::vector<glm::vec4> current, before;                     // per binding, this frame
     std::vector<char> inCurrent, inBefore;
@@ -52,6 +53,7 @@ struct AnimationPlayback {
     // moves, none can hold now, and the conditions need not be read again.
     int settledState = -1;
     uint64_t settledChanges = 0;
+    int namedState = -1;  // the state whose name the controller was last given
 };
 
 namespace {
@@ -126,12 +128,12 @@ glm::vec4 Resolve(const AnimatedBinding& b, const glm::vec4& sample) {
     }
 }
 
-void SamplePose(AnimationPlayback& p, AnimationController& controller, int state, float elapsed, bool poses,
-                std::vector<glm::vec4>& values, std::vector<char>& touched) {
-    std::fill(touched.begin(), touched.end(), 0);
-    if (state < 0) return;
-    const AnimationClip* clip = p.machine->states[state].clip.get();
-    if (!clip) return;
+// The bindings of a state's clip, bound the first time the clip plays. Looked up every frame,
+// so each state keeps its own pointer rather than searching the clips.
+AnimationPlayback::ClipBindings& BindingsOf(AnimationPlayback& p, AnimationController& controller, int state,
+                                            const AnimationClip* clip) {
+    if (p.stateBindings.size() != p.machine->states.size()) p.stateBindings.assign(p.machine->states.size(), nullptr);
+    if (AnimationPlayback::ClipBindings* known = p.stateBindings[size_t(state)]) return *known;
     auto [it, fresh] = p.clipBindings.try_emplace(clip);
     AnimationPlayback::ClipBindings& bound = it->second;
     if (fresh)
@@ -140,6 +142,16 @@ void SamplePose(AnimationPlayback& p, AnimationController& controller, int state
             bound.index.push_back(i);
             bound.posesOnly = bound.posesOnly && p.bindings[size_t(i)].pose;
         }
+    return *(p.stateBindings[size_t(state)] = &bound);
+}
+
+void SamplePose(AnimationPlayback& p, AnimationController& controller, int state, float elapsed, bool poses,
+                std::vector<glm::vec4>& values, std::vector<char>& touched) {
+    std::fill(touched.begin(), touched.end(), 0);
+    if (state < 0) return;
+    const AnimationClip* clip = p.machine->states[state].clip.get();
+    if (!clip) return;
+    AnimationPlayback::ClipBindings& bound = BindingsOf(p, controller, state, clip);
     if (!poses && bound.posesOnly) return;
     float t = clip->LocalTime(elapsed);
     for (size_t k = 0; k < clip->tracks.size(); ++k) {
@@ -252,7 +264,9 @@ void AnimationSystem::Advance(AnimationController& controller, float dt) {
         float length = s.clip ? s.clip->length : 0;
         if (p.elapsed >= length && !(s.clip && s.clip->loop)) Enter(p, s.thenState, m.fade);
     }
-    controller.SetCurrentState(m.states[p.state].name, p.elapsed);
+    // The name is copied only when the state changes; every frame moves the time.
+    if (p.state != p.namedState) p.namedState = p.state, controller.SetCurrentState(m.states[p.state].name, p.elapsed);
+    else controller.SetCurrentState(controller.currentState(), p.elapsed);
 
     SamplePose(p, controller, p.state, p.elapsed, _poses, p.current, p.inCurrent);
     if (p.previous >= 0) SamplePose(p, controller, p.previous, p.previousElapsed, _poses, p.before, p.inBefore);
