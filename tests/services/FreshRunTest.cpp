@@ -50,17 +50,25 @@ TEST(FreshRun, NothingOneHarnessSetsReachesTheNext) {
              sdk::AdMediationSdk::Init("key", {sdk::AdMediationSdk::AdUnit::Interstitial});
          },
          [] { return sdk::AdMediationSdk::record().Entries().empty() && !sdk::AdMediationSdk::IsInterstitialReady(); }},
-        {"the stand-ins' script", [](auto&) { sdk::SdkSettings::Set({{"analytics", {{"failEvents", true}}}}); },
+        {"the stand-ins' script",
+         [](auto&) {
+             sdk::SdkSettings::Set({{"analytics", {{"failEvents", true}}}});
+         },
          [] { return sdk::SdkSettings::Section("analytics").empty(); }},
-        {"remote defaults", [](auto&) { sdk::RemoteConfig::SetDefaults({{"fresh", std::string("run")}}); },
+        {"remote defaults",
+         [](auto&) {
+             sdk::RemoteConfig::SetDefaults({{"fresh", std::string("run")}});
+         },
          [] { return sdk::RemoteConfig::Keys().empty(); }},
         {"a singleton", [](auto&) { Singleton<Plain>::Instance().value = 7; }, [] { return !Singleton<Plain>::singleton; }},
         {"the kept entities", [](engine::testing::Harness& h) { h.runtime.CreateEntity("Keeper").AddComponent<GlobalData>(); },
          [] { return GlobalData::cache.Ref().empty(); }},
         {"a notification's subscriber", [](auto&) { IAPService::EventPurchaseSuccess->Add([](const std::string&) {}); },
          [] { return !IAPService::EventPurchaseSuccess->HasSubscribers(); }},
-        {"the development log switch", [](auto&) { Development::SetActiveLog(false); }, [] { return bool(Development::isActiveLog); }},
-        {"the encoding switch", [](auto&) { FileUtilities::IS_ENCYPT_GAME = false; }, [] { return bool(FileUtilities::IS_ENCYPT_GAME); }},
+        {"the development log switch", [](auto&) { Development::SetActiveLog(false); },
+         [] { return bool(Development::isActiveLog); }},
+        {"the encoding switch", [](auto&) { FileUtilities::IS_ENCYPT_GAME = false; },
+         [] { return bool(FileUtilities::IS_ENCYPT_GAME); }},
         {"a replaced network id", [](auto&) { SystemHelper::ChangeNetworkIdForTesting("fresh-run"); },
          [] { return SystemHelper::deviceNetworkUniqueID() != "fresh-run"; }},
         {"a console command and its provider",
