@@ -1,4 +1,5 @@
 #include "engine/host/GameHost.h"
+#include "engine/core/AssetCache.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include <algorithm>
@@ -8,6 +9,8 @@ namespace engine {
 GameHost::GameHost() : GameHost(Options{}) {}
 
 GameHost::GameHost(Options options) : _options(options), _input(options.input) {
+    // A host is a run of its own: a material recoloured in the last one is read afresh.
+    AssetCache::Current().Clear();
     AddSystem(_input);
     _animation.SetPoses(_options.poses);
     AddSystem(_animation);

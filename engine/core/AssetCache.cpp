@@ -1,0 +1,10 @@
+#include "engine/core/AssetCache.h"
+
+namespace engine {
+
+AssetCache& AssetCache::Current() {
+    static AssetCache cache;
+    return cache;
+}
+
+}  // namespace engine
