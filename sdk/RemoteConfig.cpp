@@ -1,4 +1,5 @@
 #include "sdk/RemoteConfig.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
@@ -85,6 +86,11 @@ ConfigState& S() {
 
 }  // namespace
 
+RemoteConfig::Clock::time_point RemoteConfig::Now() {
+    return Clock::time_point(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Clock::Current().wallTime())));
+}
+
 int64_t RemoteConfig::ConfigValue::LongValue() const {
     int64_t v = 0;
     const char* b = text.data();
@@ -150,7 +156,7 @@ void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOu
             {
                 std::lock_guard guard(S().mutex);
                 cached = !S().settings.isDeveloperMode && S().lastSuccess != Clock::time_point{} && cacheExpiryHours > 0 &&
-                         Clock::now() - S().lastSuccess < std::chrono::duration<double, std::ratio<3600>>(cacheExpiryHours);
+                         Now() - S().lastSuccess < std::chrono::duration<double, std::ratio<3600>>(cacheExpiryHours);
             }
             if (!cached && !source.empty()) {
                 auto text = ReadSource(source);
@@ -168,7 +174,7 @@ void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOu
         }
         {
             std::lock_guard guard(S().mutex);
-            auto now = Clock::now();
+            auto now = Now();
             if (task == TaskOutcome::Completed) {
                 S().info.lastFetchStatus = status;
                 S().info.lastFetchFailureReason = reason;

@@ -1,5 +1,6 @@
 #include "engine/host/GameHost.h"
 #include "engine/core/AssetCache.h"
+#include "engine/core/Clock.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include <algorithm>
@@ -11,6 +12,7 @@ GameHost::GameHost() : GameHost(Options{}) {}
 GameHost::GameHost(Options options) : _options(options), _input(options.input) {
     // A host is a run of its own: a material recoloured in the last one is read afresh.
     AssetCache::Current().Clear();
+    Clock::Current().Reset();
     AddSystem(_input);
     _animation.SetPoses(_options.poses);
     AddSystem(_animation);
@@ -44,12 +46,14 @@ Result<void> GameHost::Frame() {
     if (_options.fixedStep > 0) return Frame(_options.fixedStep);
     auto now = std::chrono::steady_clock::now();
     float dt = _measuring ? std::chrono::duration<float>(now - _lastFrame).count() : 0.0f;
+    if (!_measuring) Clock::Current().FollowWallClock();
     _measuring = true;
     _lastFrame = now;
     return Frame(dt);
 }
 
 Result<void> GameHost::Frame(float dt) {
+    Clock::Current().Advance(dt);  // the timers due by this frame's start, before its input
     _runtime.Frame(dt);
     if (!_runtime.lastLoadError().empty()) return Failure{_runtime.lastLoadError()};
     return {};
@@ -66,6 +70,7 @@ void GameHost::Shutdown() {
     for (auto it = _systems.rbegin(); it != _systems.rend(); ++it) _runtime.RemoveSystem(**it);
     _systems.clear();
     _owned.clear();
+    Clock::Current().Clear();
 }
 
 }  // namespace engine

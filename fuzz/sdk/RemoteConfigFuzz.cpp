@@ -2,12 +2,12 @@
 // values, each key reading back its text (and as a number or flag without fault); anything
 // else is a failed fetch that changes no value.
 #include "FuzzSupport.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/platform/Application.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/SdkSettings.h"
-#include "sdk/SdkWorker.h"
 
 using namespace sdk;
 using fuzz::Check;
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(o == RemoteConfig::TaskOutcome::Completed);
         ++answers;
     });
-    SdkWorker::WaitIdle();
+    engine::Clock::Current().Advance(0);  // no host: the answers, due at once, run here
     Check(answers == 1);
     auto parsed = engine::OutsideJson::Parse(fuzz::Text(data, size), source);
     const nlohmann::json document = parsed ? *parsed : nlohmann::json();

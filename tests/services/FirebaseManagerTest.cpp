@@ -165,13 +165,13 @@ TEST(FirebaseManager, AThrottleFigureOutOfRangeEndsWithinAYear) {
         ClientFixture f(false, false, true);
         sdk::SdkSettings::Set(nlohmann::json::parse(
             std::string(R"({"remoteConfig": {"fetch": "throttled", "throttleSeconds": )") + seconds + "}}"));
-        auto before = RemoteConfig::Clock::now();
+        auto before = RemoteConfig::Now();
         f.client->Init();
         f.Settle();
         EXPECT_TRUE(f.Logged("RemoteConfig Fetch throttled until "));
         auto end = RemoteConfig::Info().throttledEndTime;
         EXPECT_GE(end, before);
-        EXPECT_LE(end, RemoteConfig::Clock::now() + std::chrono::hours(24 * 366));
+        EXPECT_LE(end, RemoteConfig::Now() + std::chrono::hours(24 * 366));
     }
 }
 

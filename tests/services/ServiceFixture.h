@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Assets.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "sdk/AdMediationSdk.h"
@@ -14,7 +15,6 @@
 #include "sdk/RemoteConfig.h"
 #include "sdk/SdkMainThread.h"
 #include "sdk/SdkSettings.h"
-#include "sdk/SdkWorker.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/testing/Harness.h"
@@ -35,7 +35,6 @@ public:
     explicit ServiceFixture(bool onDisk = false)
         : dataDir(MakeDir()),
           h(1, onDisk ? std::make_unique<engine::SqlitePreferenceStore>(engine::PlayerPrefs::DefaultPath()) : nullptr) {
-        sdk::SdkWorker::WaitIdle();
         sdk::SdkSettings::Reset();
         sdk::AnalyticsSdk::Reset();
         sdk::AttributionSdk::Reset();
@@ -52,7 +51,6 @@ public:
         Development::SetActiveLog(true);
     }
     ~ServiceFixture() {
-        sdk::SdkWorker::WaitIdle();
         h.runtime.Shutdown();
         Kestrova::Utils::DoOnMainThread::tasks().Drain();
         engine::Log::SetFile("");
@@ -61,12 +59,13 @@ public:
         std::filesystem::remove_all(dataDir, ec);
     }
 
-    // Lets the stand-ins' workers finish and the main thread take their results, a few rounds
-    // deep (a continuation may start further work).
-    void Settle(int rounds = 4) {
-        for (int i = 0; i < rounds; ++i) {
-            sdk::SdkWorker::WaitIdle();
+    // Runs frames until no stand-in's answer waits on the clock and the main thread has taken
+    // every result (a result may ask for further answers), for at most `seconds` of game time.
+    // The main-thread stand-ins' answers (ads) keep their own pace.
+    void Settle(double seconds = 30) {
+        for (int frame = 0; frame == 0 || frame * h.step < seconds; ++frame) {
             h.Frame();
+            if (engine::Clock::Current().pending() == 0 && Kestrova::Utils::DoOnMainThread::tasks().Count() == 0) return;
         }
     }
     std::string LogFile() const { return engine::Assets::ReadFile(dataDir + "/tennis.log").value_or(""); }
