@@ -43,11 +43,12 @@ namespace engine {
 class Runtime;
 }
 // The developer console's window in the game: wanted with --console or the preference
-// "console.enabled" (on by default in debug builds).
+// "console.enabled" (on by default in debug builds), read in the running host's store.
 bool ConsoleWindowWanted(bool requested);
 void AddConsoleWindow(engine::Runtime& runtime);
 
-// `tennis screenshot`; and the windowed game of `tennis play` (its exit code).
+// `tennis screenshot`; and the windowed game of `tennis play` (its exit code); `console` is
+// --console.
 void AddScreenshotCommand(CLI::App& app, AppContext& ctx);
 int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, const std::atomic<bool>& stop);
 

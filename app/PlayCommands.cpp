@@ -105,9 +105,9 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
         if (!run) {
             std::fprintf(stderr, "tennis sim: %s\n", run.error().c_str());
             ctx.exitCode = 1;
-        } else if (!engine::PlayerPrefs::IsKept()) {
+        } else if (!simulator.notKeptReason().empty()) {
             // The matches were played, but what they saved is lost: no success to report.
-            std::fprintf(stderr, "tennis sim: progress was not kept: %s\n", engine::PlayerPrefs::NotKeptReason().c_str());
+            std::fprintf(stderr, "tennis sim: progress was not kept: %s\n", simulator.notKeptReason().c_str());
             ctx.exitCode = 1;
         }
     });
@@ -141,7 +141,7 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         if (!headless) {
-            ctx.exitCode = RunWindowedPlay(ctx, seconds, benchFrames, ConsoleWindowWanted(console), stopRequested);
+            ctx.exitCode = RunWindowedPlay(ctx, seconds, benchFrames, console, stopRequested);
             return;
         }
         std::fprintf(stderr, "tennis play: running the game headless (Ctrl+C stops)\n");

@@ -71,7 +71,7 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool conso
         return 1;
     }
     game.host->AddSystem<render::AudioSystem>();
-    if (console) AddConsoleWindow(game.host->runtime());
+    if (ConsoleWindowWanted(console)) AddConsoleWindow(game.host->runtime());
     if (auto loaded = game.host->LoadFirstScene(); !loaded) {
         std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());
         return 1;
@@ -172,7 +172,6 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         }
         engine::Log::SetEchoToStderr(false);
         RegisterAllTypes();
-        engine::Random::Seed(opt->seed);
         engine::ScriptedInput still;
         engine::InputSource* pointer = &still;
         std::unique_ptr<PointerBot> player;
@@ -189,6 +188,7 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         {
             WindowedGame game;
             auto started = game.Open(options, *pointer, 1.0f / 60.0f);
+            if (started) engine::Random::Seed(opt->seed);  // the host's generator
             if (started) started = game.host->LoadFirstScene(opt->scene);
             if (!started) {
                 std::fprintf(stderr, "tennis screenshot: %s\n", started.error().c_str());

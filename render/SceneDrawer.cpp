@@ -217,7 +217,8 @@ void SceneDrawer::Gather(const engine::Runtime& rt, const glm::vec3& eye, const 
         }
         return true;
     };
-    for (engine::Renderer* r : rt.FindObjectsOfType<engine::Renderer>()) {
+    for (engine::Renderer& renderer : rt.ObjectsOfType<engine::Renderer>()) {
+        engine::Renderer* r = &renderer;
         if (!r->enabled() || r->mesh.empty()) continue;
         const Mesh& mesh = _meshes.Get(r->mesh);
         glm::mat4 model = r->transform().localToWorld();

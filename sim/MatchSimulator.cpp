@@ -101,8 +101,8 @@ void Observe(MatchWatch& w) {
         ++w.strokes;
     }
     w.barWasUp = m.player && m.player->showBar;
-    for (Ball* b : engine::FindObjectsOfType<Ball>())
-        if (b->flaming()) w.flamingBalls.insert(b->Handle());
+    for (Ball& b : engine::ObjectsOfType<Ball>())
+        if (b.flaming()) w.flamingBalls.insert(b.Handle());
     if (auto* spawner = engine::FindObjectOfType<PowerupBallSpawner>()) {
         if (spawner->ball && !(spawner->ball == w.lastPowerUp)) {
             ++w.powerUps;
@@ -122,12 +122,7 @@ engine::Result<void> MatchSimulator::Run() {
         auto made = ScratchFolder::Make("tennis-sim");
         if (!made) return engine::Failure{made.error()};
         scratch = *made;
-        engine::Application::Init(scratch.string());
-        engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
-    } else {
-        engine::Application::Init(_options.dataDir);
     }
-    engine::Random::Seed(_options.seed);
 
     _report = Json::object();
     _report["seed"] = _options.seed;
@@ -139,6 +134,14 @@ engine::Result<void> MatchSimulator::Run() {
         RunInput input(bot);
         engine::GameHost host({.input = &input, .fixedStep = _options.step, .poses = false});
         engine::Runtime& runtime = host.runtime();
+        // The run's own folder, store and generator, in the host's context.
+        if (!scratch.empty()) {
+            engine::Application::Init(scratch.string());
+            engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
+        } else {
+            engine::Application::Init(_options.dataDir);
+        }
+        engine::Random::Seed(_options.seed);
 
         MatchWatch watch;
         Json pending;              // a match entry waiting for the results scene's verdict
@@ -266,6 +269,7 @@ engine::Result<void> MatchSimulator::Run() {
         }
         if (pending.is_object()) record(std::move(pending));
         host.Shutdown();
+        _notKeptReason = engine::PlayerPrefs::IsKept() ? "" : engine::PlayerPrefs::NotKeptReason();
     }
     _report["matches"] = std::move(matches);
     _report["gameSeconds"] = totalGame;

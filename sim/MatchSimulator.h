@@ -29,8 +29,11 @@ public:
     // or a scene cannot load; the report then holds the entries so far.
     engine::Result<void> Run();
     const nlohmann::ordered_json& report() const { return _report; }
+    // Why the run's progress was not kept in the data folder's store; empty when it was.
+    const std::string& notKeptReason() const { return _notKeptReason; }
 
 private:
     Options _options;
     nlohmann::ordered_json _report;
+    std::string _notKeptReason;
 };

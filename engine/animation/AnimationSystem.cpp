@@ -206,9 +206,8 @@ void AnimationSystem::Report(const std::string& error) {
 void AnimationSystem::Draw() {
     Runtime* runtime = Runtime::TryCurrent();
     if (!runtime) return;
-    runtime->ForEachObjectOfType<AnimationController>([this](AnimationController& c) {
+    for (AnimationController& c : runtime->ObjectsOfType<AnimationController>())
         if (c.enabled() && !c.states.empty()) Advance(c, -1);
-    });
 }
 
 void AnimationSystem::Advance(AnimationController& controller, float dt) {

@@ -1,4 +1,5 @@
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/MemoryPreferenceStore.h"
@@ -6,10 +7,15 @@
 
 namespace engine {
 
-std::unique_ptr<PreferenceStore>& PlayerPrefs::Slot() {
-    static std::unique_ptr<PreferenceStore> store;
-    return store;
-}
+namespace {
+struct PrefsState {
+    std::unique_ptr<PreferenceStore> store;
+    std::string notKeptReason;
+};
+PrefsState& State() { return Context::Current().Get<PrefsState>(); }
+}  // namespace
+
+std::unique_ptr<PreferenceStore>& PlayerPrefs::Slot() { return State().store; }
 
 std::string PlayerPrefs::DefaultPath() { return Application::persistentDataPath() + "/prefs.sqlite"; }
 
@@ -57,10 +63,7 @@ const std::string& PlayerPrefs::NotKeptReason() {
     return Reason();
 }
 
-std::string& PlayerPrefs::Reason() {
-    static std::string reason;
-    return reason;
-}
+std::string& PlayerPrefs::Reason() { return State().notKeptReason; }
 
 void PlayerPrefs::Use(std::unique_ptr<PreferenceStore> store) {
     Slot() = std::move(store);

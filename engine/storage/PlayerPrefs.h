@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// The store the game reads and writes. Opened on the data folder's database on first use,
-// unless a test has put another store in place.
+// The store the game reads and writes, one per context. Opened on the data folder's database on
+// first use, unless a test or tool has put another store in place.
 class PlayerPrefs {
 public:
     static int GetInt(const std::string& key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
