@@ -9,14 +9,11 @@ namespace engine {
 
 // The assets loaded by name in one run (materials, pictures, sounds, animation clips and state
 // machines, render textures): one object per type and name, so everything that names an asset
-// shares it, and recolouring a material recolours every renderer that shows it. A host starts
-// a run with an empty cache, so a change made in one run (one test) is not seen by the next.
-// Main thread only, as loading is.
+// shares it, and recolouring a material recolours every renderer that shows it. It lives in
+// the engine context, which a host makes fresh, so a change made in one run (one test) is not
+// seen by the next (Context::Current().Get<AssetCache>()). Main thread only, as loading is.
 class AssetCache {
 public:
-    // The cache of the current run.
-    static AssetCache& Current();
-
     // The asset of that type and key, or nullptr when none is kept or the last holder let it go.
     template <class T>
     std::shared_ptr<T> Find(const std::string& key) const {

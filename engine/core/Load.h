@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/AssetCache.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Context.h"
 #include "engine/core/JsonFieldReader.h"
 #include "engine/core/Result.h"
 #include <cstddef>
@@ -20,7 +21,9 @@ template <class T>
 struct AssetFile;
 
 template <class T>
-concept SharedAsset = requires { AssetFile<T>::kind; };
+concept SharedAsset = requires {
+    AssetFile<T>::kind;
+};
 
 // The most bytes one asset file may hold; larger is damage, not designer data.
 inline constexpr size_t kMaxAssetBytes = 64u << 20;
@@ -58,7 +61,7 @@ Result<std::shared_ptr<T>> Load(const std::string& name) {
     const std::string what = std::string(AssetFile<T>::kind) + " '" + name + "': ";
     if (auto checked = CheckAssetName(name); !checked) return Failure{what + checked.error()};
     const std::string key = Assets::Path(name);
-    AssetCache& cache = AssetCache::Current();
+    AssetCache& cache = Context::Current().Get<AssetCache>();
     if (auto found = cache.Find<T>(key)) {
         // A picture freed by its holder is read again rather than handed out empty.
         if constexpr (requires { found->destroyed(); }) {
@@ -75,12 +78,12 @@ Result<std::shared_ptr<T>> Load(const std::string& name) {
 }
 
 template <class T>
-    requires(!SharedAsset<T>)
-Result<T> Load(const std::string& name) {
+requires(!SharedAsset<T>) Result<T> Load(const std::string& name) {
     const std::string what = "resource '" + name + "': ";
     if (auto checked = CheckAssetName(name); !checked) return Failure{what + checked.error()};
     T record{};
-    if (auto read = ReadAssetFields(Assets::ResourcePath(name), record); !read) return Failure{what + read.error(), read.missing()};
+    if (auto read = ReadAssetFields(Assets::ResourcePath(name), record); !read)
+        return Failure{what + read.error(), read.missing()};
     return record;
 }
 

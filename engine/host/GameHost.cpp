@@ -1,5 +1,4 @@
 #include "engine/host/GameHost.h"
-#include "engine/core/AssetCache.h"
 #include "engine/core/Clock.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -10,8 +9,6 @@ namespace engine {
 GameHost::GameHost() : GameHost(Options{}) {}
 
 GameHost::GameHost(Options options) : _options(options), _input(options.input) {
-    // A host is a run of its own: a material recoloured in the last one is read afresh.
-    AssetCache::Current().Clear();
     Clock::Current().Reset();
     AddSystem(_input);
     _animation.SetPoses(_options.poses);

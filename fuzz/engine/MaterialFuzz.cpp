@@ -2,9 +2,10 @@
 // naming the material and its file, and loading it afresh in a new run gives the same colour
 // and texture.
 #include "FuzzSupport.h"
-#include "engine/core/AssetCache.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/presentation/Material.h"
+#include <memory>
 
 using fuzz::Check;
 
@@ -16,14 +17,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile(engine::Assets::Path("materials/Fuzz.json"), fuzz::Text(data, size));
-    engine::AssetCache::Current().Clear();
+    auto run = std::make_unique<engine::Context::Scope>();
     auto first = engine::Load<engine::Material>("Fuzz");
     Check(first ||
           (first.error().rfind("material 'Fuzz': ", 0) == 0 && first.error().find("materials/Fuzz.json") != std::string::npos &&
            first.error().find('\n') == std::string::npos));
     auto shared = engine::Load<engine::Material>("Fuzz");
-    Check(!first || *shared == *first);  // one object per name in a run
-    engine::AssetCache::Current().Clear();
+    Check(!first || *shared == *first);                // one object per name in a run
+    run = std::make_unique<engine::Context::Scope>();  // a new run reads the file afresh
     auto second = engine::Load<engine::Material>("Fuzz");
     Check(bool(first) == bool(second) && first.error() == second.error());
     if (first) {
