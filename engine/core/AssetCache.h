@@ -29,7 +29,6 @@ public:
         e.kept = forTheRun ? asset : nullptr;
         e.held = asset;
     }
-    void Clear() { _assets.clear(); }
 
 private:
     struct Entry {
