@@ -19,6 +19,7 @@ public:
         float step = 1.0f / 60.0f;
         double matchGameSecondsLimit = 1800;   // a match still running after this is a fault
         double resultsGameSecondsLimit = 120;  // so is a results scene that does not lead on
+        std::string record;                    // a replay file to write the run into; empty: none
         // Hears each match as it ends (progress on long runs).
         std::function<void(int index, const nlohmann::ordered_json& match)> onMatch;
     };

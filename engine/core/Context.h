@@ -23,7 +23,7 @@ class Context {
 public:
     // The game clocks that Time shows.
     struct Clock {
-        float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;
+        float deltaTime = 0, unscaledDeltaTime = 0, realDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;
         double time = 0, realtime = 0;
         long long frameCount = 0;
     };

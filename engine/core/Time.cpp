@@ -6,6 +6,7 @@ void Time::Advance(float realDelta, float maximumDelta) {
     Context::Clock& c = Clock();
     if (realDelta < 0) realDelta = 0;
     c.realtime += realDelta;
+    c.realDeltaTime = realDelta;
     c.unscaledDeltaTime = realDelta > maximumDelta ? maximumDelta : realDelta;
     c.deltaTime = c.unscaledDeltaTime * c.timeScale;
     c.time += c.deltaTime;

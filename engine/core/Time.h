@@ -9,6 +9,9 @@ class Time {
 public:
     static float deltaTime() { return Clock().deltaTime; }
     static float unscaledDeltaTime() { return Clock().unscaledDeltaTime; }
+    // The real time the host gave the running frame, before the maximum cut it: what a replay
+    // hands the runtime again.
+    static float realDeltaTime() { return Clock().realDeltaTime; }
     static double time() { return Clock().time; }
     static double realtimeSinceStartup() { return Clock().realtime; }
     static float timeScale() { return Clock().timeScale; }

@@ -79,6 +79,8 @@ std::optional<std::string> SystemInfo::ReadDeviceId(const std::string& file) {
     return line;
 }
 
+void SystemInfo::UseDeviceIdentifier(const std::string& id) { Application::Folder().deviceId = id; }
+
 const std::string& SystemInfo::deviceUniqueIdentifier() {
     std::string& id = Application::Folder().deviceId;
     if (id.empty())

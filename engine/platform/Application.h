@@ -56,6 +56,8 @@ class SystemInfo {
 public:
     // Stable for this machine: derived from /etc/machine-id, or made once and kept in the data folder.
     static const std::string& deviceUniqueIdentifier();
+    // From now on the identifier is `id`: a replay plays as the device that recorded it.
+    static void UseDeviceIdentifier(const std::string& id);
     // The id a file holds: its first line when that is 16 to 64 letters, digits and dashes;
     // nothing for a missing, unreadable or larger file or any other line.
     static std::optional<std::string> ReadDeviceId(const std::string& file);

@@ -11,6 +11,7 @@ namespace {
 struct PrefsState {
     std::unique_ptr<PreferenceStore> store;
     std::string notKeptReason;
+    PlayerPrefs::WriteListener listener;
 };
 PrefsState& State() { return Context::Current().Get<PrefsState>(); }
 }  // namespace
@@ -37,12 +38,16 @@ PreferenceStore& PlayerPrefs::Store() {
 
 void PlayerPrefs::Write(const std::string& key, const PreferenceStore::Value& value) {
     PreferenceStore& store = Store();
-    if (store.Set(key, value)) return;
+    if (store.Set(key, value)) {
+        if (auto& hear = Listener()) hear(key, value);
+        return;
+    }
     // A write that did not reach the disk is not taken for one that did: from here on the game
     // plays from memory, this value included, and says so once.
     auto* sqlite = dynamic_cast<SqlitePreferenceStore*>(&store);
     KeepInMemory(store, sqlite ? sqlite->error() : "write of '" + key + "' failed");
     Slot()->Set(key, value);
+    if (auto& hear = Listener()) hear(key, value);
 }
 
 void PlayerPrefs::KeepInMemory(const PreferenceStore& from, const std::string& why) {
@@ -64,6 +69,10 @@ const std::string& PlayerPrefs::NotKeptReason() {
 }
 
 std::string& PlayerPrefs::Reason() { return State().notKeptReason; }
+
+PlayerPrefs::WriteListener& PlayerPrefs::Listener() { return State().listener; }
+
+void PlayerPrefs::SetWriteListener(WriteListener listener) { Listener() = std::move(listener); }
 
 void PlayerPrefs::Use(std::unique_ptr<PreferenceStore> store) {
     Slot() = std::move(store);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/storage/PreferenceStore.h"
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ public:
     static void Use(std::unique_ptr<PreferenceStore> store);
     // The database file in the data folder.
     static std::string DefaultPath();
+    // Hears every write once it is stored, in order (a recording keeps what a session saved);
+    // an empty one hears nothing.
+    using WriteListener = std::function<void(const std::string& key, const PreferenceStore::Value& value)>;
+    static void SetWriteListener(WriteListener listener);
 
 private:
     static void Write(const std::string& key, const PreferenceStore::Value& value);
@@ -40,6 +45,7 @@ private:
     static void KeepInMemory(const PreferenceStore& from, const std::string& why);
     static std::unique_ptr<PreferenceStore>& Slot();
     static std::string& Reason();
+    static WriteListener& Listener();
 };
 
 }  // namespace engine
