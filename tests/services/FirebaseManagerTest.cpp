@@ -24,12 +24,12 @@ struct ClientFixture : ServiceFixture {
         client->enableFirebaseAnalytic = analytics;
         client->enableFirebaseCloudMessage = push;
         client->enableFirebaseRemoteConfig = remote;
-        readyId = FirebaseManager::onCheckFirebaseDependencyFinish.Add([this](bool r) { ready.push_back(r); });
-        fetchedId = FirebaseManager::onRemoteConfigFetchComplete.Add([this](bool r) { fetched.push_back(r); });
+        readyId = FirebaseManager::onCheckFirebaseDependencyFinish->Add([this](bool r) { ready.push_back(r); });
+        fetchedId = FirebaseManager::onRemoteConfigFetchComplete->Add([this](bool r) { fetched.push_back(r); });
     }
     ~ClientFixture() {
-        FirebaseManager::onCheckFirebaseDependencyFinish.Remove(readyId);
-        FirebaseManager::onRemoteConfigFetchComplete.Remove(fetchedId);
+        FirebaseManager::onCheckFirebaseDependencyFinish->Remove(readyId);
+        FirebaseManager::onRemoteConfigFetchComplete->Remove(fetchedId);
     }
 };
 
