@@ -66,13 +66,10 @@ nlohmann::json SessionReplayer::Finish() {
 }
 
 engine::Result<nlohmann::json> SessionReplayer::RunHeadless(const std::function<void(engine::Runtime&)>& addToWorld) {
-    engine::Result<void> played;
-    {
-        engine::GameHost host({.input = &input(), .physics = physics(), .http = http(), .poses = poses()});
-        played = Start(host, addToWorld);
-        while (played && !done()) played = Step(host);
-        host.Shutdown();
-    }
+    engine::GameHost host({.input = &input(), .physics = physics(), .http = http(), .poses = poses()});
+    engine::Result<void> played = Start(host, addToWorld);
+    while (played && !done()) played = Step(host);
+    host.Shutdown();
     if (!played) return engine::Failure{played.error()};
-    return Finish();
+    return Finish();  // while the host's run, with what its stand-ins received, is still there
 }
