@@ -1,4 +1,6 @@
 #include "console/GMLogger.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Context.h"
 #include <algorithm>
 #include <cxxabi.h>
 #include <cstdlib>
@@ -15,10 +17,8 @@ struct Shared {
     GMLogger::Settings settings;
 };
 
-Shared& State() {
-    static Shared* shared = new Shared();  // loggers may still be used from static destructors
-    return *shared;
-}
+// The current context's; the process's for what logs outside any run (static destructors).
+Shared& State() { return engine::Context::Current().Get<Shared>(); }
 
 bool LevelOn(const GMLogger::Settings& s, LogLevel level) {
     switch (level) {
@@ -176,7 +176,9 @@ void GMLogger::Write(LogLevel level, const LogCallSite& message, const std::stri
         b.clear();
         if (set.logFormat & LogFormat::Sender) b << "[" << shownSender << "] ";
         if (set.logFormat & LogFormat::Type) b << LogLevelName(level) << ", ";
-        if (set.logFormat & LogFormat::DateTime) b << FormatTime(set.dateTimeFormat, std::time(nullptr)) << " ";
+        // The clock's date: a headless run's lines read the same every run.
+        if (set.logFormat & LogFormat::DateTime)
+            b << FormatTime(set.dateTimeFormat, std::time_t(engine::Clock::Current().wallTime())) << " ";
         b << (args.empty() ? message.text : Format(message.text, args));
         if (set.stackTrace) {
             std::string file = message.file ? ShownPath(message.file) : std::string();

@@ -4,8 +4,8 @@
 
 void RotateReferee::Update() {
     Ball* inPlay = nullptr;
-    for (Ball* b : engine::FindObjectsOfType<Ball>())
-        if (!b->inactive) inPlay = b;
+    for (Ball& b : engine::ObjectsOfType<Ball>())
+        if (!b.inactive) inPlay = &b;
     if (!inPlay) return;
     glm::vec3 ball = inPlay->transform().position();
     glm::vec3 own = transform().position();

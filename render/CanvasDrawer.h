@@ -56,10 +56,14 @@ public:
     const std::vector<glm::vec4>& opaque() const { return _opaque; }
 
 private:
+    // Points the vertex array at the vertex buffer from `firstVertex` on (the buffer bound).
+    void PointAt(unsigned firstVertex);
+
     ImDrawList _list;
     std::vector<glm::vec4> _opaque;  // each (left, top, right, bottom)
     Shader _plain, _textured;
     GLuint _vao = 0, _vertices = 0, _indices = 0;
+    unsigned _pointedAt = 0;                       // the first vertex the array points at
     GLsizeiptr _vertexBytes = 0, _indexBytes = 0;  // what the buffers have room for
 };
 

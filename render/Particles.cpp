@@ -75,7 +75,8 @@ void Particles::Update(float dt) {
     engine::Runtime* rt = engine::Runtime::TryCurrent();
     if (rt) {
         // New systems, and systems that were played again, emit.
-        for (engine::ParticleSystem* s : rt->FindObjectsOfType<engine::ParticleSystem>()) {
+        for (engine::ParticleSystem& system : rt->ObjectsOfType<engine::ParticleSystem>()) {
+            engine::ParticleSystem* s = &system;
             auto it = std::find_if(_emitters.begin(), _emitters.end(), [s](const Emitter& e) { return e.system.Get() == s; });
             if (it == _emitters.end()) {
                 _emitters.push_back({engine::Ref<engine::ParticleSystem>(s), 0, 0});

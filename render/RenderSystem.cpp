@@ -1,4 +1,5 @@
 #include "render/RenderSystem.h"
+#include "render/Shader.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -38,7 +39,7 @@ bool RenderSystem::Open(const Window::Options& options, std::string& error) {
     ImGui::GetStyle().WindowRounding = 6;
     CanvasDrawer::LoadFonts();
     ImGui_ImplSDL2_InitForOpenGL(_window.handle(), _window.context());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(Shader::GlslVersion());
     _canvas = std::make_unique<CanvasDrawer>();
     _imgui = true;
     _input.SetViewport(viewport());
@@ -77,17 +78,14 @@ void RenderSystem::FinishDrawing() {
 void RenderSystem::Draw() {
     if (!_imgui) return;
     if (!_frameOpen) BeforeFrame();
-    engine::Runtime* rt = engine::Runtime::TryCurrent();
     _scene->Update(engine::Time::deltaTime());
     Viewport v = viewport();
 
     // Render textures first, so the frame that shows them shows this frame's picture.
-    std::vector<engine::Camera*> cameras;
-    if (rt) cameras = rt->FindObjectsOfType<engine::Camera>();
-    for (engine::Camera* c : cameras)
-        if (c->enabled() && c->targetTexture) {
-            glBindFramebuffer(GL_FRAMEBUFFER, _scene->textures().Framebuffer(*c->targetTexture));
-            _scene->Draw(*c, 0, 0, c->targetTexture->width(), c->targetTexture->height());
+    for (engine::Camera& c : engine::ObjectsOfType<engine::Camera>())
+        if (c.enabled() && c.targetTexture) {
+            glBindFramebuffer(GL_FRAMEBUFFER, _scene->textures().Framebuffer(*c.targetTexture));
+            _scene->Draw(c, 0, 0, c.targetTexture->width(), c.targetTexture->height());
         }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, v.width, v.height);

@@ -125,7 +125,7 @@ float ShadowSize(const engine::Renderer& r) {
 }
 
 void BuildProgram(Shader& shader, const char* defines) {
-    std::string header = std::string("#version 330 core\n") + defines, error;
+    std::string header = defines, error;
     if (!shader.Build((header + vertexSource).c_str(), (header + fragmentSource).c_str(), error))
         engine::Log::Error("Renderer: shader: " + error);
 }
@@ -285,7 +285,8 @@ void SceneDrawer::Gather(const engine::Runtime& rt, const glm::vec3& eye, const 
         }
         return true;
     };
-    for (engine::Renderer* r : rt.FindObjectsOfType<engine::Renderer>()) {
+    for (engine::Renderer& renderer : rt.ObjectsOfType<engine::Renderer>()) {
+        engine::Renderer* r = &renderer;
         if (!r->enabled() || r->mesh.empty()) continue;
         const Mesh& mesh = _meshes.Get(r->mesh);
         glm::mat4 model = r->transform().localToWorld();

@@ -1,14 +1,15 @@
 #include "sdk/RemoteConfig.h"
+#include "engine/core/Context.h"
+#include "sdk/RemoteConfigSource.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
-#include "engine/net/HttpRequest.h"
 #include "engine/net/UrlForLog.h"
 #include "engine/platform/Application.h"
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <curl/curl.h>
 #include <filesystem>
 #include <set>
 
@@ -22,54 +23,15 @@ std::string ConfigText(const nlohmann::json& v) {
     return v.dump();
 }
 
-// A config document is small; a reply beyond the settings limit is a runaway and is dropped.
-size_t Collect(char* data, size_t size, size_t count, void* out) {
-    auto* body = static_cast<std::string*>(out);
-    if (body->size() + size * count > engine::OutsideFile::kMaxSettingsBytes) return 0;
-    body->append(data, size * count);
-    return size * count;
-}
-
-// Failures name the source as the log may show it: an address's query may carry a token.
-engine::Result<std::string> ReadSource(const std::string& source) {
-    if (source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0) {
-        const std::string shown = engine::UrlForLog(source);
-        CURL* curl = curl_easy_init();
-        if (!curl) return engine::Failure{shown + ": the HTTP client could not be started"};
-        std::string body;
-        curl_easy_setopt(curl, CURLOPT_URL, source.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        // Redirects are followed as the engine's requests follow them.
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, engine::HttpRequest::maxRedirects);
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        CURLcode rc = curl_easy_perform(curl);
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_cleanup(curl);
-        if (rc == CURLE_WRITE_ERROR)
-            return engine::Failure{shown + ": reply larger than the limit of " +
-                                   std::to_string(engine::OutsideFile::kMaxSettingsBytes) + " bytes"};
-        if (rc != CURLE_OK || status != 200)
-            return engine::Failure{shown + ": " +
-                                   (rc != CURLE_OK ? curl_easy_strerror(rc) : "HTTP status " + std::to_string(status))};
-        return body;
-    }
-    std::string path = source.rfind("file://", 0) == 0 ? source.substr(7) : source;
-    return engine::OutsideFile::Read(path, engine::OutsideFile::kMaxSettingsBytes);
-}
-
 std::string DefaultSource() {
     std::string path = engine::Application::persistentDataPath() + "/sdk/remote_config.json";
     std::error_code ec;
     return std::filesystem::exists(path, ec) ? path : std::string();
 }
 
+// The service's state in the current context, with its record.
 struct ConfigState {
+    SdkRecord record{"remote_config", "remoteConfig"};
     std::mutex mutex;
     RemoteConfig::ConfigSettings settings;
     RemoteConfig::FetchInfo info;
@@ -78,12 +40,14 @@ struct ConfigState {
     RemoteConfig::Clock::time_point lastSuccess{};
 };
 
-ConfigState& S() {
-    static ConfigState* state = new ConfigState();  // outlives the workers that still use it
-    return *state;
-}
+ConfigState& S() { return engine::Context::Current().Get<ConfigState>(); }
 
 }  // namespace
+
+RemoteConfig::Clock::time_point RemoteConfig::Now() {
+    return Clock::time_point(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Clock::Current().wallTime())));
+}
 
 int64_t RemoteConfig::ConfigValue::LongValue() const {
     int64_t v = 0;
@@ -105,10 +69,7 @@ bool RemoteConfig::ConfigValue::BooleanValue() const {
     return t == "true" || t == "1" || t == "yes" || t == "on";
 }
 
-SdkRecord& RemoteConfig::record() {
-    static SdkRecord* r = new SdkRecord("remote_config", "remoteConfig");  // outlives the workers that still write to it
-    return *r;
-}
+SdkRecord& RemoteConfig::record() { return S().record; }
 
 RemoteConfig::ConfigSettings RemoteConfig::Settings() {
     std::lock_guard guard(S().mutex);
@@ -150,10 +111,10 @@ void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOu
             {
                 std::lock_guard guard(S().mutex);
                 cached = !S().settings.isDeveloperMode && S().lastSuccess != Clock::time_point{} && cacheExpiryHours > 0 &&
-                         Clock::now() - S().lastSuccess < std::chrono::duration<double, std::ratio<3600>>(cacheExpiryHours);
+                         Now() - S().lastSuccess < std::chrono::duration<double, std::ratio<3600>>(cacheExpiryHours);
             }
             if (!cached && !source.empty()) {
-                auto text = ReadSource(source);
+                auto text = RemoteConfigSource::Read(source);
                 auto j = text ? engine::OutsideJson::Parse(*text, engine::UrlForLog(source))
                               : engine::Result<nlohmann::json>(engine::Failure{text.error()});
                 if (j && j->is_object()) {
@@ -168,7 +129,7 @@ void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOu
         }
         {
             std::lock_guard guard(S().mutex);
-            auto now = Clock::now();
+            auto now = Now();
             if (task == TaskOutcome::Completed) {
                 S().info.lastFetchStatus = status;
                 S().info.lastFetchFailureReason = reason;
@@ -240,20 +201,6 @@ std::vector<std::string> RemoteConfig::Keys() {
     for (auto& [k, v] : S().defaults) keys.insert(k);
     for (auto& [k, v] : S().active) keys.insert(k);
     return {keys.begin(), keys.end()};
-}
-
-void RemoteConfig::Reset() {
-    {
-        std::lock_guard guard(S().mutex);
-        S().settings = ConfigSettings{};
-        S().info = FetchInfo{};
-        S().defaults.clear();
-        S().active.clear();
-        S().fetched.clear();
-        S().hasFetched = false;
-        S().lastSuccess = {};
-    }
-    record().Clear();
 }
 
 }  // namespace sdk

@@ -20,6 +20,9 @@ namespace sdk {
 class RemoteConfig {
 public:
     using Clock = std::chrono::system_clock;
+    // The service's present, on the engine clock's calendar as the records are: a headless
+    // run's fetch times, throttling and cache expiry are the same every run.
+    static Clock::time_point Now();
     enum class LastFetchStatus : int32_t { Success = 0, Failure = 1, Pending = 2 };
     enum class FetchFailureReason : int32_t { Invalid = 0, Throttled = 1, Error = 2 };
     // How the fetch task itself ended.
@@ -54,7 +57,6 @@ public:
     static std::vector<std::string> Keys();
 
     static SdkRecord& record();
-    static void Reset();
 };
 
 }  // namespace sdk

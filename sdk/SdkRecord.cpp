@@ -1,8 +1,9 @@
 #include "sdk/SdkRecord.h"
+#include "engine/core/Clock.h"
 #include "engine/platform/Application.h"
 #include "sdk/SdkMainThread.h"
 #include "sdk/SdkWorker.h"
-#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -11,8 +12,9 @@ namespace sdk {
 std::string SdkRecord::FilePath() const { return engine::Application::persistentDataPath() + "/sdk/" + _name + ".jsonl"; }
 
 void SdkRecord::Add(nlohmann::json entry) {
-    using namespace std::chrono;
-    entry["at"] = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / 1000.0;
+    // In milliseconds, on the clock's calendar: the wall clock in a window, a fixed date plus
+    // the simulated time headless, so a headless run writes the same records every time.
+    entry["at"] = std::floor(engine::Clock::Current().wallTime() * 1000) / 1000;
     std::lock_guard guard(_mutex);
     std::string path = FilePath();
     std::error_code ec;
@@ -43,10 +45,8 @@ void SdkRecord::Clear() {
 
 void SdkRecord::AnswerOnWorker(std::function<void()> answer) const {
     int delayMs = Scripted("delayMs", 0);
-    SdkWorker::Run([delayMs, answer = std::move(answer)] {
-        SdkWorker::Sleep(delayMs);
-        answer();
-    });
+    engine::Clock::Current().After(delayMs / 1000.0,
+                                   [answer = std::move(answer)]() mutable { SdkWorker::Run(std::move(answer)); });
 }
 
 void SdkRecord::AnswerOnMainThread(double seconds, std::function<void()> answer) {

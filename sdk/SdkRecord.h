@@ -12,8 +12,8 @@ namespace sdk {
 // What every stand-in SDK keeps in the same way: the calls it received, kept in memory for tests
 // and appended as JSON lines to <data dir>/sdk/<name>.jsonl for people (callers record that a
 // key was given, never the key); the script it is told, its member of the stand-in settings; and
-// the answers it has on their way. A stand-in makes its record once and never deletes it: its
-// answers still arrive while the process ends. Safe from any thread.
+// the answers it has on their way. Each entry carries "at", the clock's wall time (see
+// engine::Clock::wallTime). Safe from any thread.
 class SdkRecord {
 public:
     // `section`: the stand-in's member of the settings; empty for one that nothing scripts.
@@ -36,8 +36,10 @@ public:
     // A flag of the script ("failEvents", "silent", ...); off unless set.
     bool Told(const char* key) const { return Scripted(key, false); }
 
-    // Runs `answer` on a worker thread, as the real SDK answers on its own, after the script's
-    // "delayMs" (read now, so a later change of the settings does not reach this answer).
+    // Runs `answer` on a worker thread, as the real SDK answers on its own, once the script's
+    // "delayMs" (read now, so a later change of the settings does not reach this answer) have
+    // passed on the clock: at the start of the first frame at or after that time, which waits
+    // for it. Dropped when the host ends first.
     void AnswerOnWorker(std::function<void()> answer) const;
     // Runs `answer` on the main thread once `seconds` of game time have passed, unless Clear
     // came first.

@@ -3,18 +3,14 @@
 
 namespace sdk {
 
-// The threads on which the stand-ins answer, as the real SDKs answer on theirs. Every job gets
-// its own thread; the process joins them all before it ends.
+// The threads on which the stand-ins answer, as the real SDKs answer on theirs: the one place
+// where a stand-in's job meets a thread. The clock decides when a job runs (SdkRecord); the
+// frame that runs it waits for it, so what it posts to the main thread is there in that frame
+// and a headless run sees every answer in the same frame every time.
 class SdkWorker {
 public:
+    // Runs `job` on a thread of its own and returns once it has finished.
     static void Run(std::function<void()> job);
-    // Blocks until every job started so far has finished (tests).
-    static void WaitIdle();
-    // A stand-in's scripted delay: ends early once the process is stopping, so a delay set in
-    // a settings file never holds the process after it was asked to end.
-    static void Sleep(int milliseconds);
-    // Ends every Sleep now and from now on (the process is ending).
-    static void Stop();
 };
 
 }  // namespace sdk

@@ -113,11 +113,7 @@ std::vector<CareerRunner::Outcome> CareerRunner::Run(const std::atomic<bool>& st
         return true;
     };
 
-    auto collect = [&](pid_t pid, int status) {
-        auto it = running.find(pid);
-        if (it == running.end()) return;
-        int index = it->second;
-        running.erase(it);
+    auto collect = [&](int index, int status) {
         Outcome& o = outcomes[index];
         auto dir = folder(index);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
@@ -139,6 +135,9 @@ std::vector<CareerRunner::Outcome> CareerRunner::Run(const std::atomic<bool>& st
     };
 
     int jobs = std::max(1, _options.jobs);
+    // Careers whose workers have ended, with their exit status: the next careers start before
+    // these reports are read and their folders removed, so no job waits on that work.
+    std::vector<std::pair<int, int>> ended;
     while (!stop && (next < plan.size() || !running.empty())) {
         while (!stop && next < plan.size() && int(running.size()) < jobs) {
             if (!spawn(plan[next])) {
@@ -147,12 +146,21 @@ std::vector<CareerRunner::Outcome> CareerRunner::Run(const std::atomic<bool>& st
             }
             ++next;
         }
+        for (auto& [index, status] : ended) collect(index, status);
+        ended.clear();
         if (running.empty()) continue;
         int status = 0;
         pid_t pid = waitpid(-1, &status, 0);
-        if (pid > 0) collect(pid, status);
-        else if (errno != EINTR) break;
+        if (pid < 0 && errno != EINTR) break;
+        // Every worker that has ended by now, without waiting for more.
+        for (; pid > 0; pid = waitpid(-1, &status, WNOHANG)) {
+            auto it = running.find(pid);
+            if (it == running.end()) continue;
+            ended.emplace_back(it->second, status);
+            running.erase(it);
+        }
     }
+    for (auto& [index, status] : ended) collect(index, status);
     // Stopped: what is finished stands, the rest is ended and left out.
     for (auto& [pid, index] : running) kill(pid, SIGTERM);
     for (auto& [pid, index] : running) {

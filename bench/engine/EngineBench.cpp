@@ -1,6 +1,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <unistd.h>
@@ -77,5 +80,27 @@ static void BM_StoreWrite(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StoreWrite)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A search by a type spread over several concrete ones, as the interface's drawer and pointer
+// make every frame: N graphics of three kinds, created interleaved. Arg 1: the list the search
+// builds (gathered, sorted, cast); arg 0: the walk in place.
+static void BM_SearchGraphics(benchmark::State& state) {
+    engine::testing::Harness h;
+    for (int i = 0; i < 200; ++i) {
+        Entity& e = h.runtime.CreateEntity("g");
+        if (i % 3 == 0) e.AddComponent<Image>();
+        else if (i % 3 == 1) e.AddComponent<Text>();
+        else e.AddComponent<RawImage>();
+    }
+    float area = 0;
+    for (auto _ : state) {
+        if (state.range(0))
+            for (Graphic* g : h.runtime.FindObjectsOfType<Graphic>()) area += g->size.x;
+        else
+            for (Graphic& g : h.runtime.ObjectsOfType<Graphic>()) area += g.size.x;
+        benchmark::DoNotOptimize(area);
+    }
+}
+BENCHMARK(BM_SearchGraphics)->Arg(1)->Arg(0);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "sim/CareerRunner.h"
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <thread>
@@ -101,6 +102,28 @@ BENCHMARK(BM_CareersPerSecond)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->Repetitions(3);
+
+// How near J jobs come to J times one job, measured as pairs run back to back (one job, then J)
+// so that a change in the other loads of a shared machine falls on both halves of a pair alike:
+// scaling = (careers per second of J jobs) / (J x careers per second of one job), each job given
+// the same eight careers of three matches. Read the median of the three pairs.
+static void BM_CareerScaling(benchmark::State& state) {
+    int jobs = int(state.range(0));
+    auto seconds = [](int j) {
+        auto start = std::chrono::steady_clock::now();
+        double careers = RunCareers(j, 8 * j, 3);
+        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return careers == 8 * j ? elapsed : 0.0;  // a lost career spoils the pair
+    };
+    double scaling = 0;
+    for (auto _ : state) {
+        double one = seconds(1), many = seconds(jobs);
+        scaling = one > 0 && many > 0 ? one / many : 0;
+    }
+    state.counters["scaling"] = scaling;
+    state.counters["jobs"] = jobs;
+}
+BENCHMARK(BM_CareerScaling)->Arg(2)->Arg(4)->Arg(Cores())->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 
 // 1,000 matches: 250 careers of four, on every core.
 static void BM_ThousandMatches(benchmark::State& state) {

@@ -9,6 +9,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <map>
 #include <typeindex>
 #include <unordered_map>
@@ -19,8 +21,10 @@
 
 namespace engine {
 
+class Context;
+
 // The engine: loaded scenes, the frame loop, timers and the systems that join the frame.
-// One exists at a time. Hosts, tools and tests hold it; behaviours use the free functions at
+// One runs per context. Hosts, tools and tests hold it; behaviours use the free functions at
 // the end of this file, which reach the current one.
 class Runtime {
 public:
@@ -91,20 +95,16 @@ public:
         for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
-    // Calls f(T&) for each live component of type T, in creation order, as FindObjectsOfType
-    // lists them, without building the list: a system that walks a type every frame pays for
-    // no allocation, sort or cast. f must not create or destroy components of type T.
-    template <class T, class F>
-    void ForEachObjectOfType(F&& f, bool includeInactive = false) const {
-        const auto& buckets = MatchingBuckets(typeid(T), &IsA<T>);
-        if (buckets.size() == 1) {
-            // One exact type: its bucket is already in creation order, and every item in it
-            // was judged a T when the bucket was.
-            for (Component* c : buckets.front()->items)
-                if (Usable(*c, includeInactive)) f(*static_cast<T*>(c));
-            return;
-        }
-        for (T* t : FindObjectsOfType<T>(includeInactive)) f(*t);
+    // The live components of type T (or derived from it) in creation order, as
+    // FindObjectsOfType lists them, walked in place: a system that visits a type every frame
+    // pays for no list, sort or cast. `for (Graphic& g : runtime.ObjectsOfType<Graphic>())`.
+    // A component destroyed during the walk is skipped from then on; one created during it may
+    // or may not be visited. The walk must not outlive the frame step it began in.
+    template <class T>
+    class View;
+    template <class T>
+    View<T> ObjectsOfType(bool includeInactive = false) const {
+        return View<T>(*this, includeInactive);
     }
     Entity* FindEntity(const std::string& path) const;
     std::vector<Scene*> Scenes() const;
@@ -162,6 +162,7 @@ private:
     static bool IsA(Component* c) {
         return dynamic_cast<T*>(c) != nullptr;
     }
+    static uint64_t Sequence(const Component& c) { return c._sequence; }
     static bool Usable(const Component& c, bool includeInactive) {
         return !c._destroyed && (includeInactive || c.entity().activeInHierarchy());
     }
@@ -185,6 +186,7 @@ private:
         Ref<Object> target;  // for delayed Destroy
     };
 
+    Context& _context;  // the one current when it was made, whose runtime it is
     std::unique_ptr<Scene> _active;
     std::unique_ptr<Scene> _persistent;
     std::vector<std::string> _buildList;
@@ -217,6 +219,91 @@ private:
     bool _paused = false;
 };
 
+// The walk Runtime::ObjectsOfType gives: the few buckets that hold the type, merged by
+// creation order as it goes. Empty when made without a runtime.
+template <class T>
+class Runtime::View {
+public:
+    // Buckets merged in place; a type spread over more concrete types than this is listed
+    // (and sorted) when the view is made, as FindObjectsOfType does.
+    static constexpr size_t kMerged = 8;
+
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T*;
+        using reference = T&;
+
+        iterator() = default;
+        T& operator*() const { return *_current; }
+        T* operator->() const { return _current; }
+        iterator& operator++() {
+            Advance();
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return _current == other._current; }
+
+    private:
+        friend class View;
+        explicit iterator(const View& view) : _view(&view) { Advance(); }
+        void Advance() {
+            if (_view->_listed) {
+                _current = _next < _view->_list.size() ? _view->_list[_next++] : nullptr;
+                return;
+            }
+            const auto& buckets = *_view->_buckets;
+            const size_t n = std::min(buckets.size(), kMerged);
+            for (;;) {
+                Component* first = nullptr;
+                size_t from = 0;
+                for (size_t i = 0; i < n; ++i) {
+                    const auto& items = buckets[i]->items;
+                    if (_at[i] < items.size() && (!first || Sequence(*items[_at[i]]) < Sequence(*first))) {
+                        first = items[_at[i]];
+                        from = i;
+                    }
+                }
+                _current = nullptr;
+                if (!first) return;
+                ++_at[from];
+                // Every item of a matching bucket was judged a T when its bucket was.
+                if (Usable(*first, _view->_includeInactive)) {
+                    _current = static_cast<T*>(first);
+                    return;
+                }
+            }
+        }
+
+        const View* _view = nullptr;
+        std::array<size_t, kMerged> _at{};  // per bucket: the next item not yet passed
+        size_t _next = 0;                   // in a listed view
+        T* _current = nullptr;              // nullptr: the end
+    };
+
+    View() = default;
+    iterator begin() const { return _buckets || _listed ? iterator(*this) : iterator(); }
+    iterator end() const { return {}; }
+
+private:
+    friend class Runtime;
+    View(const Runtime& runtime, bool includeInactive) : _includeInactive(includeInactive) {
+        const auto& buckets = runtime.MatchingBuckets(typeid(T), &IsA<T>);
+        if (buckets.size() <= kMerged) {
+            _buckets = &buckets;
+            return;
+        }
+        _listed = true;
+        _list = runtime.FindObjectsOfType<T>(includeInactive);
+    }
+
+    const std::vector<const TypeBucket*>* _buckets = nullptr;
+    bool _includeInactive = false;
+    bool _listed = false;
+    std::vector<T*> _list;
+};
+
 // The calls behaviours make, on the current runtime. A failure on data comes back as a Result;
 // a behaviour, having no caller to hand it to, logs it with OrLog().
 inline Entity& CreateEntity(const std::string& name, Transform* parent = nullptr) {
@@ -236,6 +323,13 @@ template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     Runtime* runtime = Runtime::TryCurrent();
     return runtime ? runtime->FindObjectOfType<T>(includeInactive) : nullptr;
+}
+// Walks the live components of type T in creation order (Runtime::ObjectsOfType); nothing when
+// no runtime exists.
+template <class T>
+Runtime::View<T> ObjectsOfType(bool includeInactive = false) {
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime ? runtime->ObjectsOfType<T>(includeInactive) : Runtime::View<T>();
 }
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {

@@ -1,4 +1,5 @@
 #include "engine/host/GameHost.h"
+#include "engine/core/Clock.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include <algorithm>
@@ -41,12 +42,14 @@ Result<void> GameHost::Frame() {
     if (_options.fixedStep > 0) return Frame(_options.fixedStep);
     auto now = std::chrono::steady_clock::now();
     float dt = _measuring ? std::chrono::duration<float>(now - _lastFrame).count() : 0.0f;
+    if (!_measuring) Clock::Current().FollowWallClock();
     _measuring = true;
     _lastFrame = now;
     return Frame(dt);
 }
 
 Result<void> GameHost::Frame(float dt) {
+    Clock::Current().Advance(dt);  // the timers due by this frame's start, before its input
     _runtime.Frame(dt);
     if (!_runtime.lastLoadError().empty()) return Failure{_runtime.lastLoadError()};
     return {};
@@ -63,6 +66,7 @@ void GameHost::Shutdown() {
     for (auto it = _systems.rbegin(); it != _systems.rend(); ++it) _runtime.RemoveSystem(**it);
     _systems.clear();
     _owned.clear();
+    Clock::Current().Clear();
 }
 
 }  // namespace engine

@@ -21,10 +21,10 @@ Camera* Camera::main() {
     Runtime* rt = Runtime::TryCurrent();
     if (!rt) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : rt->FindObjectsOfType<Camera>()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (c->entity().CompareTag("MainCamera")) return c;
-        if (!first) first = c;
+    for (Camera& c : rt->ObjectsOfType<Camera>()) {
+        if (!c.isActiveAndEnabled()) continue;
+        if (c.entity().CompareTag("MainCamera")) return &c;
+        if (!first) first = &c;
     }
     return first;
 }

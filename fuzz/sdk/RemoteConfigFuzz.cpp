@@ -2,12 +2,13 @@
 // values, each key reading back its text (and as a number or flag without fault); anything
 // else is a failed fetch that changes no value.
 #include "FuzzSupport.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/platform/Application.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/SdkSettings.h"
-#include "sdk/SdkWorker.h"
 
 using namespace sdk;
 using fuzz::Check;
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string source = fuzz::ScratchDir() + "/remote.json";
     fuzz::WriteFile(source, fuzz::Text(data, size));
-    RemoteConfig::Reset();
+    engine::Context::Scope run;  // each input a run of its own: nothing fetched before
     SdkSettings::Set({{"remoteConfig", {{"source", source}}}});
     RemoteConfig::SetDefaults({{"kept", std::string("default")}});
     int answers = 0;
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(o == RemoteConfig::TaskOutcome::Completed);
         ++answers;
     });
-    SdkWorker::WaitIdle();
+    engine::Clock::Current().Advance(0);  // no host: the answers, due at once, run here
     Check(answers == 1);
     auto parsed = engine::OutsideJson::Parse(fuzz::Text(data, size), source);
     const nlohmann::json document = parsed ? *parsed : nlohmann::json();

@@ -4,6 +4,8 @@
 // the remote source are taken out before the calls: a settings file may ask for a stall by
 // design, and the remote source has a target of its own.
 #include "FuzzSupport.h"
+#include "engine/core/Context.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/platform/Application.h"
@@ -12,7 +14,6 @@
 #include "sdk/PushMessaging.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/SdkSettings.h"
-#include "sdk/SdkWorker.h"
 #include <atomic>
 #include <mutex>
 
@@ -30,9 +31,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Each input a run of its own, which reads the file afresh; what the calls recorded goes
+    // with it (memory that grows from one input to the next makes the fuzzer run its full leak
+    // check after every input, at several times the input's cost).
+    engine::Context::Scope run;
     fuzz::WriteFile(SdkSettings::FilePath(), fuzz::Text(data, size));
-    SdkSettings::Reset();
-    PushMessaging::Reset();
     nlohmann::json settings = nlohmann::json::object();
     for (const char* name : kSections) {
         nlohmann::json section = SdkSettings::Section(name);
@@ -61,27 +64,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ++dependencyAnswers;
     });
     AttributionSdk::GetConversionData("fuzz", [](std::map<std::string, std::string>) {});
-    SdkWorker::WaitIdle();
+    engine::Clock::Current().Advance(0);  // no host: the answers, due at once, run here
     PushMessaging::RemoveMessageReceived(id);
     Check(dependencyAnswers == 1);
     Check(received.size() == expected);
-    // Messages may arrive in any order; each names its sender and keeps its data members.
-    for (auto& [from, m] : received) {
-        bool found = false;
-        for (auto& j : messages) {
-            if (!j.is_object()) continue;
-            auto d = j.find("data");
-            size_t members = d != j.end() && d->is_object() ? d->size() : 0;
-            found = found || (SdkSettings::Value(j, "from", std::string()) == from && m.data.size() == members &&
-                              m.notification.has_value() == (j.contains("title") || j.contains("body")));
-        }
-        Check(found);
+    // The clock runs the answers in the order they were asked for: the messages arrive as
+    // written, each naming its sender and keeping its data members.
+    size_t next = 0;
+    for (auto& j : messages) {
+        if (!j.is_object()) continue;
+        const auto& [from, m] = received[next++];
+        auto d = j.find("data");
+        size_t members = d != j.end() && d->is_object() ? d->size() : 0;
+        Check(SdkSettings::Value(j, "from", std::string()) == from && m.data.size() == members &&
+              m.notification.has_value() == (j.contains("title") || j.contains("body")));
     }
-    // What the calls recorded is let go: memory that grows from one input to the next makes
-    // the fuzzer run its full leak check after every input, at several times the input's cost.
-    AttributionSdk::Reset();
-    DependencyChecker::record().Clear();
-    PushMessaging::Reset();
-    SdkSettings::Reset();
     return 0;
 }

@@ -121,7 +121,8 @@ void AudioSystem::Draw() {
     }
     engine::Runtime* runtime = engine::Runtime::TryCurrent();
     if (!runtime) return;
-    for (engine::AudioSource* s : runtime->FindObjectsOfType<engine::AudioSource>()) {
+    for (engine::AudioSource& source : runtime->ObjectsOfType<engine::AudioSource>()) {
+        engine::AudioSource* s = &source;
         if (!s->clip || !s->isPlaying()) continue;
         Voice* known = nullptr;
         for (auto& v : _voices)

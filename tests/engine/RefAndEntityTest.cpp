@@ -145,8 +145,23 @@ class DerivedA : public Base {};
 class DerivedB : public Base {};
 }  // namespace
 
+// What a walk over the type visits, to set beside the list of the same search.
+template <class T>
+std::vector<T*> Walked(const Runtime& runtime, bool includeInactive = false) {
+    std::vector<T*> seen;
+    for (T& t : runtime.ObjectsOfType<T>(includeInactive)) seen.push_back(&t);
+    return seen;
+}
+
 TEST(Entity, SearchByTypeFindsDerivedTypesInCreationOrderAndSkipsTheDead) {
     engine::testing::Harness h;
+    // Every step is also checked on the walk, which merges the types' buckets in place.
+    auto same = [&h] {
+        EXPECT_EQ(Walked<Base>(h.runtime), h.runtime.FindObjectsOfType<Base>());
+        EXPECT_EQ(Walked<Base>(h.runtime, true), h.runtime.FindObjectsOfType<Base>(true));
+        EXPECT_EQ(Walked<DerivedA>(h.runtime), h.runtime.FindObjectsOfType<DerivedA>());
+    };
+    same();
     EXPECT_EQ(h.runtime.FindObjectOfType<Base>(), nullptr);
     auto& b1 = h.runtime.CreateEntity("b1").AddComponent<DerivedB>();
     auto& a1 = h.runtime.CreateEntity("a1").AddComponent<DerivedA>();
@@ -154,15 +169,28 @@ TEST(Entity, SearchByTypeFindsDerivedTypesInCreationOrderAndSkipsTheDead) {
     EXPECT_EQ(h.runtime.FindObjectOfType<Base>(), &b1);
     EXPECT_EQ(h.runtime.FindObjectOfType<DerivedA>(), &a1);
     EXPECT_EQ(h.runtime.FindObjectsOfType<Base>(), (std::vector<Base*>{&b1, &a1, &a2}));
+    auto& b2 = h.runtime.CreateEntity("b2").AddComponent<DerivedB>();
+    EXPECT_EQ(Walked<Base>(h.runtime), (std::vector<Base*>{&b1, &a1, &a2, &b2})) << "the buckets are not merged in order";
+    same();
+    // One destroyed while the walk is under way is not visited.
+    std::vector<Base*> seen;
+    for (Base& b : h.runtime.ObjectsOfType<Base>()) {
+        seen.push_back(&b);
+        if (&b == &a1) engine::Destroy(b2);
+    }
+    EXPECT_EQ(seen, (std::vector<Base*>{&b1, &a1, &a2}));
     b1.entity().SetActive(false);
+    same();
     EXPECT_EQ(h.runtime.FindObjectOfType<Base>(), &a1);
     EXPECT_EQ(h.runtime.FindObjectOfType<Base>(true), &b1);
     engine::Destroy(a1.entity());
     EXPECT_EQ(h.runtime.FindObjectOfType<Base>(), &a2) << "a destroyed component is gone at once";
+    same();
     h.Frame();
     engine::Destroy(a2);
     h.Frame();
     EXPECT_EQ(h.runtime.FindObjectOfType<DerivedA>(), nullptr);
     auto& a3 = h.runtime.CreateEntity("a3").AddComponent<DerivedA>();
     EXPECT_EQ(h.runtime.FindObjectsOfType<Base>(), (std::vector<Base*>{&a3}));
+    same();
 }

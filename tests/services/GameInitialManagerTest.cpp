@@ -93,7 +93,7 @@ TEST(GameInitialManager, StartsTheClientAtOnceAndTheRestAfterATenthOfASecond) {
     BootFixture f;
     f.h.Frame();
     const double started = engine::Time::time();
-    sdk::SdkWorker::WaitIdle();
+    f.h.Frame();  // the check answers at the start of the next frame
     EXPECT_EQ(sdk::DependencyChecker::record().Calls("checkDependencies").size(), 1u);
     EXPECT_EQ(SingletonMono<DoOnMainThread>::IsInstanceValid(), true);
     double serviceStart = -1;
