@@ -196,6 +196,23 @@ glm::vec4 Blend(AnimatedProperty property, const glm::vec4& a, const glm::vec4& 
     return a + (b - a) * w;
 }
 
+// Names of a few letters, compared every frame for every controller: a loop of its own costs
+// less than the library's call for a general comparison.
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// With poses off, a playback that has never bound a property of the interface writes nothing,
+// so a state whose clip is known to move models only need not be sampled at all.
+bool NothingToSample(const AnimationPlayback& p, int state, bool poses) {
+    if (poses || p.interfaceBindings != 0 || state < 0 || size_t(state) >= p.stateBindings.size()) return false;
+    const AnimationPlayback::ClipBindings* bound = p.stateBindings[size_t(state)];
+    return bound && bound->posesOnly;
+}
+
 void Enter(AnimationPlayback& p, int state, float fade) {
     if (p.state >= 0 && fade > 0) {
         p.previous = p.state;
@@ -225,15 +242,14 @@ void AnimationSystem::Draw() {
 void AnimationSystem::Advance(AnimationController& controller, float dt) {
     if (!controller.playback) controller.playback = std::make_shared<AnimationPlayback>();
     AnimationPlayback& p = *controller.playback;
-    if (!p.machine || p.machineName != controller.states) {
-        std::string error;
-        auto machine = AnimationStateMachine::Load(controller.states, error);
+    if (!p.machine || !SameName(p.machineName, controller.states)) {
+        auto machine = Load<AnimationStateMachine>(controller.states);
         if (!machine) {
-            Report(error + " (on " + controller.entity().Path() + ")");
+            Report(machine.error() + " (on " + controller.entity().Path() + ")");
             return;
         }
         p = AnimationPlayback{};
-        p.machine = machine;
+        p.machine = *machine;
         p.machineName = controller.states;
     }
     const AnimationStateMachine& m = *p.machine;
@@ -268,8 +284,9 @@ void AnimationSystem::Advance(AnimationController& controller, float dt) {
     if (p.state != p.namedState) p.namedState = p.state, controller.SetCurrentState(m.states[p.state].name, p.elapsed);
     else controller.SetCurrentState(controller.currentState(), p.elapsed);
 
-    SamplePose(p, controller, p.state, p.elapsed, _poses, p.current, p.inCurrent);
-    if (p.previous >= 0) SamplePose(p, controller, p.previous, p.previousElapsed, _poses, p.before, p.inBefore);
+    if (!NothingToSample(p, p.state, _poses)) SamplePose(p, controller, p.state, p.elapsed, _poses, p.current, p.inCurrent);
+    if (p.previous >= 0 && !NothingToSample(p, p.previous, _poses))
+        SamplePose(p, controller, p.previous, p.previousElapsed, _poses, p.before, p.inBefore);
     if (!_poses && p.interfaceBindings == 0) return;  // a model's moves only: nothing to write
     float w = p.previous >= 0 && p.fade > 0 ? std::min(1.0f, p.fadeElapsed / p.fade) : 1.0f;
     for (size_t i = 0; i < p.bindings.size(); ++i) {
