@@ -1,12 +1,17 @@
 #include "sdk/AdvertisingId.h"
+#include "engine/core/Context.h"
 #include "engine/platform/Application.h"
 
 namespace sdk {
 
-SdkRecord& AdvertisingId::record() {
-    static SdkRecord* r = new SdkRecord("advertisingId", "advertisingId");
-    return *r;
-}
+namespace {
+// The stand-in's record in the current context.
+struct AdvertisingIdState {
+    SdkRecord record{"advertisingId", "advertisingId"};
+};
+}  // namespace
+
+SdkRecord& AdvertisingId::record() { return engine::Context::Current().Get<AdvertisingIdState>().record; }
 
 void AdvertisingId::RequestAdvertisingIdentifierAsync(Answer answer) {
     std::string id = record().Scripted("id", engine::SystemInfo::deviceUniqueIdentifier());
@@ -19,7 +24,5 @@ void AdvertisingId::RequestAdvertisingIdentifierAsync(Answer answer) {
         answer(id, tracking, error);
     });
 }
-
-void AdvertisingId::Reset() { record().Clear(); }
 
 }  // namespace sdk

@@ -30,11 +30,7 @@ struct AdScene {
     bool gameSawPress = false;
 
     AdScene(RenderFixture& fixture, const nlohmann::json& script) : f(fixture), windowPointer(fixture.view.input()) {
-        sdk::SdkSettings::Reset();
         sdk::SdkSettings::Set({{"adMediation", script}});
-        AdMediationSdk::Reset();
-        HouseAdsPlugin::Reset();
-        sdk::SdkMainThread::Clear();
         f.harness.host.SetInput(&windowPointer);
         auto& rt = f.harness.runtime;
         auto& cam = rt.CreateEntity("Main Camera");
@@ -47,12 +43,7 @@ struct AdScene {
         image.color = engine::Color(1, 1, 1, 0.02f);
         cover.AddComponent<engine::Button>().AddListener([this] { ++underneath; });
     }
-    ~AdScene() {
-        f.harness.host.SetInput(&f.pointer);
-        AdMediationSdk::Reset();
-        HouseAdsPlugin::Reset();
-        sdk::SdkSettings::Reset();
-    }
+    ~AdScene() { f.harness.host.SetInput(&f.pointer); }
     // A click of the window's mouse at a point of the reference screen, and the frames it takes.
     void Click(glm::vec2 screen) {
         PushClick(f.ToPixel(screen));

@@ -25,7 +25,6 @@ struct ConsoleScene {
     bool gameSawPress = false;
 
     explicit ConsoleScene(RenderFixture& fixture) : f(fixture), windowPointer(fixture.view.input()) {
-        Fresh();
         f.harness.host.SetInput(&windowPointer);
         auto& rt = f.harness.runtime;
         auto& cover = rt.CreateEntity("Game Button");
@@ -41,11 +40,6 @@ struct ConsoleScene {
     ~ConsoleScene() {
         f.harness.host.SetInput(&f.pointer);
         f.harness.runtime.Shutdown();
-        Fresh();
-    }
-    static void Fresh() {
-        Quill::GMConsole::ConsoleCommands::Clear();
-        GMCommandMobileConsole::cmdInstance.reset();
     }
 
     void Frames(int n) {
