@@ -9,7 +9,6 @@
 #include "engine/host/GameHost.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Application.h"
-#include "engine/ui/CanvasInput.h"
 #include "engine/ui/GuiSystem.h"
 #include "render/RenderSystem.h"
 #include "render/audio/AudioSystem.h"
@@ -27,19 +26,19 @@
 
 namespace {
 
-// A game in a window: the host with the view, the interface's pointer and the Gui windows.
+// A game in a window: the host with the view, what the view draws over the game in the
+// pointer's path, and the Gui windows.
 struct WindowedGame {
     render::RenderSystem view;
     std::unique_ptr<engine::GuiSystem> gui;
-    std::unique_ptr<engine::CanvasInput> pointer;
     std::unique_ptr<engine::GameHost> host;
 
     engine::Result<void> Open(const render::Window::Options& options, engine::InputSource& source, float fixedStep) {
         std::string error;
         if (!view.Open(options, error)) return engine::Failure{error};
         gui = std::make_unique<engine::GuiSystem>(view.gui());
-        pointer = std::make_unique<engine::CanvasInput>(source);
-        host = std::make_unique<engine::GameHost>(engine::GameHost::Options{.input = pointer.get(), .fixedStep = fixedStep});
+        host = std::make_unique<engine::GameHost>(engine::GameHost::Options{.input = &source, .fixedStep = fixedStep});
+        view.AddCovers(*host);
         host->AddSystem(*gui);
         host->AddSystem(view);
         return {};

@@ -17,8 +17,10 @@ public:
         double skill = 0.8;
         std::string dataDir;  // empty: a fresh in-memory store and a scratch folder
         float step = 1.0f / 60.0f;
-        double matchGameSecondsLimit = 1800;   // a match still running after this is a fault
-        double resultsGameSecondsLimit = 120;  // so is a results scene that does not lead on
+        // A match still running after this many seconds (of game time, or of unscaled time while
+        // it stands paused) is a fault; so is a results scene that does not lead on.
+        double matchGameSecondsLimit = 1800;
+        double resultsGameSecondsLimit = 120;
         // Hears each match as it ends (progress on long runs).
         std::function<void(int index, const nlohmann::ordered_json& match)> onMatch;
     };

@@ -10,6 +10,7 @@ GameHost::GameHost() : GameHost(Options{}) {}
 
 GameHost::GameHost(Options options) : _options(options), _input(options.input) {
     Clock::Current().Reset();
+    _input.SetCanvas(&_canvas);
     AddSystem(_input);
     _animation.SetPoses(_options.poses);
     AddSystem(_animation);
@@ -64,6 +65,7 @@ void GameHost::Shutdown() {
         _runtime.Frame(0);
     }
     _runtime.Shutdown();
+    _input.ClearCovers();
     for (auto it = _systems.rbegin(); it != _systems.rend(); ++it) _runtime.RemoveSystem(**it);
     _systems.clear();
     _owned.clear();

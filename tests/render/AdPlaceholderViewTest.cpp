@@ -25,17 +25,16 @@ const glm::vec3 gameColour(0.8f, 0.2f, 0.6f);  // no colour of the card
 // counts the presses the game's interface gets, the ad stand-ins fresh and scripted.
 struct AdScene {
     RenderFixture& f;
-    engine::CanvasInput windowPointer;
     int underneath = 0;
     bool gameSawPress = false;
 
-    AdScene(RenderFixture& fixture, const nlohmann::json& script) : f(fixture), windowPointer(fixture.view.input()) {
+    AdScene(RenderFixture& fixture, const nlohmann::json& script) : f(fixture) {
         sdk::SdkSettings::Reset();
         sdk::SdkSettings::Set({{"adMediation", script}});
         AdMediationSdk::Reset();
         HouseAdsPlugin::Reset();
         sdk::SdkMainThread::Clear();
-        f.harness.host.SetInput(&windowPointer);
+        f.harness.host.SetInput(&f.view.input());
         auto& rt = f.harness.runtime;
         auto& cam = rt.CreateEntity("Main Camera");
         cam.tag = "MainCamera";
@@ -48,7 +47,7 @@ struct AdScene {
         cover.AddComponent<engine::Button>().AddListener([this] { ++underneath; });
     }
     ~AdScene() {
-        f.harness.host.SetInput(&f.pointer);
+        f.harness.host.SetInput(&f.harness.input);
         AdMediationSdk::Reset();
         HouseAdsPlugin::Reset();
         sdk::SdkSettings::Reset();
