@@ -165,6 +165,7 @@ struct WorkerOptions {
     int career = 0, level = 0, matches = 1;
     uint64_t seed = 1;
     double skill = 0.8;
+    std::string record;  // a replay file of the career's matches
 };
 
 }  // namespace
@@ -273,12 +274,14 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
     worker->add_option("--skill", wopt->skill)->check(FiniteRange(0, 1));
     worker->add_option("--level", wopt->level)->check(CLI::Range(0, 7));
     worker->add_option("--matches", wopt->matches)->check(CLI::Range(1, 100000));
+    worker->add_option("--record", wopt->record, "Write the career into this replay file");
     worker->callback([&ctx, wopt] {
         // A worker outlives no runner: when the runner dies, however it dies, so does the worker.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         // Lets a test make one career's worker crash.
         if (const char* crash = std::getenv("TENNIS_BALANCE_CRASH_CAREER"); crash && std::to_string(wopt->career) == crash)
             std::abort();
+        if (!CheckReplayPath(wopt->record, "balance-worker")) return void(ctx.exitCode = 1);
         RegisterAllTypes();
         engine::Log::SetEchoToStderr(false);
         engine::Application::Init(ctx.dataDir);
@@ -295,6 +298,7 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
         options.skill = wopt->skill;
         options.dataDir = ctx.dataDir;
         options.level = wopt->level;
+        options.record = wopt->record;
         MatchSimulator simulator(options);
         auto run = simulator.Run();
         if (!run) {

@@ -172,6 +172,7 @@ void AddCommands(CLI::App& app, AppContext& ctx) {
     AddToolCommands(app, ctx);
     AddConsoleCommands(app, ctx);
     AddBalanceCommands(app, ctx);
+    AddReplayCommands(app, ctx);
 }
 
 int RunCommandLine(CLI::App& app, AppContext& ctx, const std::vector<std::string>& args) {

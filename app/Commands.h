@@ -1,6 +1,9 @@
 #pragma once
 #include <CLI/CLI.hpp>
+#include "engine/core/Result.h"
 #include <atomic>
+#include <nlohmann/json.hpp>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,18 +41,29 @@ void AddToolCommands(CLI::App& app, AppContext& ctx);       // timeserver, scree
 void AddTimeServerCommand(CLI::App& app, AppContext& ctx);  // timeserver, called by AddToolCommands
 void AddConsoleCommands(CLI::App& app, AppContext& ctx);    // console
 void AddBalanceCommands(CLI::App& app, AppContext& ctx);    // balance, balance-worker
+void AddReplayCommands(CLI::App& app, AppContext& ctx);     // replay
 
 namespace engine {
 class Runtime;
 }
 // The developer console's window in the game: wanted with --console or the preference
-// "console.enabled" (on by default in debug builds).
+// "console.enabled" (on by default in debug builds), read in the running host's store.
 bool ConsoleWindowWanted(bool requested);
 void AddConsoleWindow(engine::Runtime& runtime);
 
-// `tennis screenshot`; and the windowed game of `tennis play` (its exit code).
+// `tennis screenshot`; and the windowed game of `tennis play` (its exit code); `console` is
+// --console.
 void AddScreenshotCommand(CLI::App& app, AppContext& ctx);
-int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, const std::atomic<bool>& stop);
+// `record`: the replay file the session is recorded into; empty: none. A recording that cannot
+// be written is said in one line, and fails the command when it was asked for (`recordAsked`).
+int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, const std::atomic<bool>& stop,
+                    const std::string& record, bool recordAsked);
+// A replay in the window at its own pace, with keys to pause, step, speed up and skip ahead;
+// what it did (stopped early: so far).
+class SessionReplayer;
+engine::Result<nlohmann::json> RunWindowedReplay(SessionReplayer& replay);
+// What a replay's game had beside its scenes (the console's window), for SessionReplayer::Start.
+std::function<void(engine::Runtime&)> ReplayWorld(const SessionReplayer& replay);
 
 // A number option checked where it enters: written plainly (no spaces), finite, and within
 // [min, max]; CLI11's own range check lets NaN through.
@@ -57,6 +71,10 @@ CLI::Validator FiniteRange(double min, double max);
 // A seed of the engine's generator: plain decimal digits that fit in 64 bits. CLI11 alone wraps
 // "-1" round and reads "" as 0.
 CLI::Validator SeedNumber();
+
+// A replay file to be written (--record), checked before the session is played: empty, or a
+// file that can be written; otherwise one line, and false.
+bool CheckReplayPath(const std::string& path, const char* command);
 
 // Puts the document of --build-settings in place of the asset's own once it reads as a JSON
 // object; otherwise says why in one line and returns false.

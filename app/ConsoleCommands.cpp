@@ -4,6 +4,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/host/GameHost.h"
 #include "engine/platform/Application.h"
@@ -87,6 +88,9 @@ void AddConsoleCommands(CLI::App& app, AppContext& ctx) {
         std::error_code ec;
         std::uintmax_t logStart = std::filesystem::exists(logPath, ec) ? std::filesystem::file_size(logPath, ec) : 0;
 
+        // Fixed frames on a fixed seed, as `tennis sim` without --seed: the same command lines
+        // give the same replies, log and records on every run.
+        engine::Random::Seed(1);
         engine::GameHost host({.fixedStep = kFrame});
         // The window, undrawn, registers the commands and captures the log as on a device; each
         // line goes through its own command line, so a line means here what it means there.

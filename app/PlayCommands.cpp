@@ -5,16 +5,20 @@
 #include "engine/host/GameHost.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "render/audio/AudioSystem.h"
 #include "sim/MatchSimulator.h"
+#include "sim/SessionRecorder.h"
 #include <atomic>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -55,10 +59,12 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
     sim->add_option("--skill", opt->run.skill, "The bot's skill, 0 to 1 (1 never misses)")->check(FiniteRange(0, 1));
     sim->add_option("--level", opt->run.level, "Start at this tournament level, unlocked for the run")->check(FiniteRange(0, 7));
     sim->add_flag("--json", opt->json, "One JSON document");
+    sim->add_option("--record", opt->run.record, "Write the run into this replay file (tennis replay plays it)");
     sim->callback([&ctx, opt] {
         MatchSimulator::Options& options = opt->run;
         const bool json = opt->json;
         if (!UseBuildSettings(ctx, "sim")) return void(ctx.exitCode = 1);
+        if (!CheckReplayPath(options.record, "sim")) return void(ctx.exitCode = 1);
         options.dataDir = ctx.dataDir;
         // Without a folder the run has a scratch one of its own; a folder given must be usable.
         if (!options.dataDir.empty()) {
@@ -105,9 +111,9 @@ void AddSimCommand(CLI::App& app, AppContext& ctx) {
         if (!run) {
             std::fprintf(stderr, "tennis sim: %s\n", run.error().c_str());
             ctx.exitCode = 1;
-        } else if (!engine::PlayerPrefs::IsKept()) {
+        } else if (!simulator.notKeptReason().empty()) {
             // The matches were played, but what they saved is lost: no success to report.
-            std::fprintf(stderr, "tennis sim: progress was not kept: %s\n", engine::PlayerPrefs::NotKeptReason().c_str());
+            std::fprintf(stderr, "tennis sim: progress was not kept: %s\n", simulator.notKeptReason().c_str());
             ctx.exitCode = 1;
         }
     });
@@ -118,6 +124,8 @@ struct PlayOptions {
     bool headless = false;
     int benchFrames = 0;
     bool console = false;
+    std::string record;
+    bool noRecord = false;
 };
 }  // namespace
 
@@ -131,43 +139,70 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
     play->add_option("--bench-frames", opt->benchFrames, "Draw this many frames as fast as possible, then print the frame rate")
         ->check(CLI::Range(1, 1000000));
     play->add_flag("--console", opt->console, "Show the developer console's window");
+    play->add_option("--record", opt->record,
+                     "Record the session into this replay file (by default into the data folder's replays)");
+    play->add_flag("--no-record", opt->noRecord, "Do not record the session");
     play->callback([&ctx, opt] {
         const double seconds = opt->seconds;
         const bool headless = opt->headless, console = opt->console;
         const int benchFrames = opt->benchFrames;
         if (!UseBuildSettings(ctx, "play")) return void(ctx.exitCode = 1);
+        if (opt->noRecord && !opt->record.empty()) {
+            std::fprintf(stderr, "tennis play: --record and --no-record together\n");
+            return void(ctx.exitCode = 2);
+        }
+        if (!CheckReplayPath(opt->record, "play")) return void(ctx.exitCode = 1);
         engine::Application::Init(ctx.dataDir);
+        // Every session is recorded unless told not to; the data folder keeps the last ten.
+        const bool kept = !opt->noRecord && opt->record.empty();
+        const std::string record = opt->noRecord ? "" : kept ? SessionRecorder::NewFileName() : opt->record;
         RegisterAllTypes();
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         if (!headless) {
-            ctx.exitCode = RunWindowedPlay(ctx, seconds, benchFrames, ConsoleWindowWanted(console), stopRequested);
+            ctx.exitCode = RunWindowedPlay(ctx, seconds, benchFrames, console, stopRequested, record, !kept);
+            if (kept) SessionRecorder::KeepNewest(10);
             return;
         }
         std::fprintf(stderr, "tennis play: running the game headless (Ctrl+C stops)\n");
 
-        engine::GameHost host;
+        std::optional<SessionRecorder> recorder;
+        if (!record.empty()) recorder.emplace(SessionRecorder::PlayHeader("headless", ctx.buildSettings), nullptr);
+        // Fixed frames on a fixed seed, paced to real time: the same command line plays the same
+        // game, however busy the machine, and --seconds counts the game's seconds.
+        constexpr float kFrame = 1.0f / 60;
+        engine::GameHost host({.input = recorder ? &recorder->input() : nullptr, .fixedStep = kFrame});
+        // In the host's own context: a generator seeded before it was made is not the game's.
+        engine::Random::Seed(1);
         host.AddSystem<render::AudioSystem>();
-        if (ConsoleWindowWanted(console)) AddConsoleWindow(host.runtime());
+        const bool withConsole = ConsoleWindowWanted(console);
+        if (withConsole) AddConsoleWindow(host.runtime());
+        if (recorder) recorder->header().console = withConsole;
         if (auto loaded = host.LoadFirstScene(); !loaded) {
             std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());
             ctx.exitCode = 1;
             return;
         }
-        using clock = std::chrono::steady_clock;
-        auto start = clock::now();
-        const auto frame = std::chrono::microseconds(16667);
-        while (!stopRequested && !host.runtime().quitDelivered()) {
-            auto now = clock::now();
+        if (recorder) recorder->Start(host);
+        const long frames = long(std::ceil(seconds / kFrame - 1e-6));
+        for (long i = 0; !stopRequested && !host.runtime().quitDelivered() && (seconds <= 0 || i < frames); ++i) {
+            auto started = std::chrono::steady_clock::now();
             if (auto stepped = host.Frame(); !stepped) {
                 std::fprintf(stderr, "tennis play: %s\n", stepped.error().c_str());
                 ctx.exitCode = 1;
                 break;
             }
-            if (seconds > 0 && std::chrono::duration<double>(now - start).count() >= seconds) break;
-            std::this_thread::sleep_until(now + frame);
+            std::this_thread::sleep_until(started + std::chrono::microseconds(16667));
         }
+        if (recorder) recorder->Stop();
         host.Shutdown();
+        if (recorder) {
+            if (auto saved = recorder->Save(record); !saved) {
+                std::fprintf(stderr, "tennis play: the session was not recorded: %s\n", saved.error().c_str());
+                if (!kept) ctx.exitCode = 1;
+            }
+            if (kept) SessionRecorder::KeepNewest(10);
+        }
     });
     AddSimCommand(app, ctx);
 }

@@ -14,13 +14,19 @@
 #include "render/audio/AudioSystem.h"
 #include "sim/PointerBot.h"
 #include "sim/ScratchFolder.h"
+#include "sim/SessionRecorder.h"
+#include "sim/SessionReplayer.h"
+#include "engine/core/Printable.h"
+#include <SDL.h>
 #include <memory>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -59,21 +65,32 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 }  // namespace
 
-int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, const std::atomic<bool>& stop) {
+int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, const std::atomic<bool>& stop,
+                    const std::string& record, bool recordAsked) {
     render::Window::Options options;
     options.vsync = benchFrames == 0;
     auto startedAt = std::chrono::steady_clock::now();
     WindowedGame game;
+    std::optional<SessionRecorder> recorder;
+    if (!record.empty())
+        recorder.emplace(SessionRecorder::PlayHeader("window", ctx.buildSettings, options.width, options.height),
+                         &game.view.input());
+    engine::InputSource& source = recorder ? recorder->input() : game.view.input();
     // A bench run steps fixed frames so every run draws the same game.
-    if (auto opened = game.Open(options, game.view.input(), benchFrames > 0 ? 1.0f / 60.0f : 0.0f); !opened) {
+    if (auto opened = game.Open(options, source, benchFrames > 0 ? 1.0f / 60.0f : 0.0f); !opened) {
         std::fprintf(stderr, "tennis play: %s (--headless runs without a window)\n", opened.error().c_str());
         return 1;
     }
     game.host->AddSystem<render::AudioSystem>();
-    if (console) AddConsoleWindow(game.host->runtime());
+    const bool withConsole = ConsoleWindowWanted(console);
+    if (withConsole) AddConsoleWindow(game.host->runtime());
     if (auto loaded = game.host->LoadFirstScene(); !loaded) {
         std::fprintf(stderr, "tennis play: %s\n", loaded.error().c_str());
         return 1;
+    }
+    if (recorder) {
+        recorder->header().console = withConsole;
+        recorder->Start(*game.host);
     }
     using clock = std::chrono::steady_clock;
     std::vector<double> frameMs;
@@ -99,7 +116,13 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool conso
     if (benchFrames > 0) game.view.FinishDrawing();  // frames still queued are part of the run
     double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     double wall = std::chrono::duration<double>(clock::now() - loopStart).count();
+    if (recorder) recorder->Stop();
     game.host->Shutdown();
+    if (recorder)
+        if (auto saved = recorder->Save(record); !saved) {
+            std::fprintf(stderr, "tennis play: the session was not recorded: %s\n", saved.error().c_str());
+            if (recordAsked) exitCode = 1;
+        }
     if (benchFrames > 0 && !frameMs.empty()) {
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
@@ -118,20 +141,81 @@ struct ScreenshotOptions {
     int frames = 60;
     bool bot = false;
     uint64_t seed = 1;  // as `tennis sim`: a picture without --seed is the same on every run
+    std::string replay;
+    int frame = 1;
+    bool anyway = false;
 };
+
+bool WritePicture(const std::shared_ptr<engine::Texture2D>& picture, const std::string& out) {
+    if (!picture) {
+        std::fprintf(stderr, "tennis screenshot: nothing was drawn\n");
+        return false;
+    }
+    auto png = picture->EncodeToPNG();
+    std::ofstream file(out, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    file.close();
+    if (!file) std::fprintf(stderr, "tennis screenshot: cannot write %s\n", out.c_str());
+    return bool(file);
+}
+
+// Frame N of a replay, drawn as the window showed it.
+int ReplayScreenshot(const ScreenshotOptions& opt, int w, int h) {
+    auto fail = [](const std::string& error) {
+        std::fprintf(stderr, "tennis screenshot: %s\n", engine::Printable(error).c_str());
+        return 1;
+    };
+    auto file = engine::ReplayFile::Read(opt.replay);
+    if (!file) return fail(file.error());
+    if (size_t(opt.frame) > file->frames.size())
+        return fail(opt.replay + ": --frame " + std::to_string(opt.frame) + ", and the replay has " +
+                    std::to_string(file->frames.size()) + " frames");
+    SessionReplayer replay(std::move(*file));
+    if (std::string refusal = replay.Refusal(); !refusal.empty() && !opt.anyway)
+        return fail(opt.replay + ": " + refusal + " (--anyway draws it all the same)");
+    engine::Log::SetEchoToStderr(false);
+    RegisterAllTypes();
+    render::Window::Options options;
+    options.width = w;
+    options.height = h;
+    options.visible = false;
+    options.resizable = false;
+    std::shared_ptr<engine::Texture2D> picture;
+    {
+        WindowedGame game;
+        auto started = game.Open(options, replay.input(), 0);
+        if (started) started = replay.Start(*game.host, ReplayWorld(replay));
+        while (started && replay.frame() < size_t(opt.frame)) {
+            if (replay.frame() + 1 == size_t(opt.frame)) game.view.CaptureNextFrame();
+            started = replay.Step(*game.host);
+        }
+        if (!started) return fail(started.error());
+        picture = game.view.TakeCapture();
+    }
+    if (!WritePicture(picture, opt.out)) return 1;
+    std::printf("%s: %s, frame %d of %zu, %dx%d\n", opt.out.c_str(), opt.replay.c_str(), opt.frame, replay.frames(), w, h);
+    return 0;
+}
 }  // namespace
 
 void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
     auto opt = std::make_shared<ScreenshotOptions>();  // lives as long as the commands' callbacks
     auto* shot = app.add_subcommand("screenshot", "Render a scene to a PNG (offscreen, or under Xvfb)");
     ctx.buildSettingsReaders.insert(shot);
-    shot->add_option("--scene", opt->scene, "Scene of the build list")->required();
+    shot->add_option("--scene", opt->scene, "Scene of the build list");
     shot->add_option("--frames", opt->frames, "Frames to play before the picture (1/60 s each)")->check(CLI::Range(1, 100000));
     shot->add_flag("--bot", opt->bot, "A bot plays through the pointer meanwhile");
     shot->add_option("--out", opt->out, "The PNG to write")->required();
     shot->add_option("--size", opt->size, "Picture size, WIDTHxHEIGHT");
     shot->add_option("--seed", opt->seed, "Seed of the game's generator and the bot's (default 1)")->check(SeedNumber());
+    shot->add_option("--replay", opt->replay, "Draw a frame of this replay instead of a scene");
+    shot->add_option("--frame", opt->frame, "With --replay: the frame to draw (1 is the first)")->check(CLI::Range(1, 1 << 24));
+    shot->add_flag("--anyway", opt->anyway, "With --replay: draw a replay of another build all the same");
     shot->callback([&ctx, opt] {
+        if (opt->scene.empty() == opt->replay.empty()) {
+            std::fprintf(stderr, "tennis screenshot: give --scene or --replay\n");
+            return void(ctx.exitCode = 2);
+        }
         if (!UseBuildSettings(ctx, "screenshot")) return void(ctx.exitCode = 1);
         int w = 0, h = 0;
         if (!ParseSize(opt->size, w, h)) {
@@ -149,6 +233,7 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
             std::fprintf(stderr, "tennis screenshot: --out: cannot write in %s\n", folder.string().c_str());
             return void(ctx.exitCode = 1);
         }
+        if (!opt->replay.empty()) return void(ctx.exitCode = ReplayScreenshot(*opt, w, h));
         // A picture never touches the player's own save: without --data-dir it uses a scratch folder.
         std::filesystem::path scratch;
         struct RemoveScratch {
@@ -171,7 +256,6 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         }
         engine::Log::SetEchoToStderr(false);
         RegisterAllTypes();
-        engine::Random::Seed(opt->seed);
         engine::ScriptedInput still;
         engine::InputSource* pointer = &still;
         std::unique_ptr<PointerBot> player;
@@ -188,6 +272,7 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
         {
             WindowedGame game;
             auto started = game.Open(options, *pointer, 1.0f / 60.0f);
+            if (started) engine::Random::Seed(opt->seed);  // the host's generator
             if (started) started = game.host->LoadFirstScene(opt->scene);
             if (!started) {
                 std::fprintf(stderr, "tennis screenshot: %s\n", started.error().c_str());
@@ -204,21 +289,68 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
             }
             picture = game.view.TakeCapture();
         }
-        if (!picture) {
-            std::fprintf(stderr, "tennis screenshot: nothing was drawn\n");
-            ctx.exitCode = 1;
-            return;
-        }
-        auto png = picture->EncodeToPNG();
-        std::ofstream file(opt->out, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        file.close();
-        if (!file) {
-            std::fprintf(stderr, "tennis screenshot: cannot write %s\n", opt->out.c_str());
-            ctx.exitCode = 1;
-            return;
-        }
+        if (!WritePicture(picture, opt->out)) return void(ctx.exitCode = 1);
         std::printf("%s: %s, %dx%d, %d frames, seed %llu\n", opt->out.c_str(), opt->scene.c_str(), w, h, opt->frames,
                     (unsigned long long)opt->seed);
     });
+}
+
+engine::Result<nlohmann::json> RunWindowedReplay(SessionReplayer& replay) {
+    const auto& header = replay.file().header;
+    render::Window::Options options;
+    options.width = header.windowWidth;
+    options.height = header.windowHeight;
+    options.title = "Tennis replay";
+    engine::Result<void> played;
+    {
+        WindowedGame game;
+        // The frames' times come from the file; this loop only keeps their pace.
+        played = game.Open(options, replay.input(), 0);
+        if (!played) return engine::Failure{played.error() + " (--headless plays it without a window)"};
+        game.host->AddSystem<render::AudioSystem>();
+        played = replay.Start(*game.host, ReplayWorld(replay));
+        std::fprintf(stderr,
+                     "tennis replay: %zu frames. Space pauses, the right arrow steps one frame, D doubles the speed, "
+                     "N jumps to the next point, Esc stops\n",
+                     replay.frames());
+        using clock = std::chrono::steady_clock;
+        auto due = clock::now();
+        bool paused = false, fast = false;
+        std::vector<bool> before(SDL_NUM_SCANCODES, false);
+        size_t skipTo = 0;  // the points count to run on to, as fast as frames draw; 0: none
+        while (played && !replay.done()) {
+            game.view.input().Poll();  // the window's events: its keys and its close button
+            if (game.view.input().quitRequested()) break;
+            const Uint8* keys = SDL_GetKeyboardState(nullptr);
+            auto pressed = [&](SDL_Scancode key) {
+                const bool down = keys[key] != 0, was = before[key];
+                before[key] = down;
+                return down && !was;
+            };
+            if (pressed(SDL_SCANCODE_ESCAPE)) break;
+            if (pressed(SDL_SCANCODE_SPACE)) paused = !paused;
+            if (pressed(SDL_SCANCODE_D)) fast = !fast;
+            if (pressed(SDL_SCANCODE_N)) skipTo = replay.points() + 1, paused = false;
+            const bool step = pressed(SDL_SCANCODE_RIGHT);
+            if (paused && !step) {
+                SDL_Delay(10);
+                due = clock::now();
+                continue;
+            }
+            const float dt = replay.file().frames[replay.frame()].frameTime;
+            played = replay.Step(*game.host);
+            if (skipTo > 0) {
+                if (replay.points() >= skipTo) skipTo = 0;
+                due = clock::now();
+                continue;
+            }
+            due += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(fast ? dt / 2.0 : dt));
+            // A frame drawn late is not made up for by rushing the next ones.
+            if (clock::now() > due + std::chrono::milliseconds(250)) due = clock::now();
+            std::this_thread::sleep_until(due);
+        }
+        game.host->Shutdown();
+    }
+    if (!played) return engine::Failure{played.error()};
+    return replay.Finish();
 }

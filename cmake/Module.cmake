@@ -10,11 +10,28 @@ function(tennis_drop_nested var dir)
   set(${var} ${kept} PARENT_SCOPE)
 endfunction()
 
+# A file's browser form lies in a browser/ folder beside it under the same name: the web build
+# compiles it instead of its namesake, every other build leaves it out.
+function(tennis_platform_forms var)
+  set(kept ${${var}})
+  foreach(f ${${var}})
+    if(f MATCHES "^(.*)/browser/([^/]+)$")
+      if(EMSCRIPTEN)
+        list(REMOVE_ITEM kept "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
+      else()
+        list(REMOVE_ITEM kept "${f}")
+      endif()
+    endif()
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
+endfunction()
+
 # tennis_module(NAME DIR DEPS...) builds every .cpp under DIR into a static library, so a new
 # class needs no edit of any CMake file.
 function(tennis_module name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   tennis_drop_nested(sources "${dir}")
+  tennis_platform_forms(sources)
   if(NOT sources)
     # A module whose first source has not been written yet still links. Written only when
     # missing, so a configure does not make every binary that links the module relink.

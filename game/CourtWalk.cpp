@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/presentation/AnimationController.h"
 #include "engine/presentation/ParticleSystem.h"
+#include <cstring>
 
 using engine::Mathf;
 
@@ -29,8 +30,16 @@ void CourtWalk::Step(const Body& body, glm::vec3 target, glm::vec3 goal, bool he
     }
     if (body.anim) body.anim->SetBool("Moving", _moving);
     if (turn) {
-        glm::vec3 e = body.transform.eulerAngles();
-        glm::quat goalTurn = Mathf::Euler({e.x, _rotation, e.z});
-        body.transform.SetRotation(Mathf::Slerp(body.transform.rotation(), goalTurn, dt * body.turnSpeed));
+        // A body standing still keeps the rotation it had, and the angles of that rotation and
+        // the turn they lead to are the same as last frame's: kept rather than worked out anew.
+        const glm::quat now = body.transform.rotation();
+        // Compared bit for bit: a zero of the other sign leads to other angles.
+        if (std::memcmp(&now, &_turnFrom, sizeof now) != 0 || std::memcmp(&_rotation, &_turnYaw, sizeof _rotation) != 0) {
+            glm::vec3 e = Mathf::EulerAngles(now);
+            _turnGoal = Mathf::Euler({e.x, _rotation, e.z});
+            _turnFrom = now;
+            _turnYaw = _rotation;
+        }
+        body.transform.SetRotation(Mathf::Slerp(now, _turnGoal, dt * body.turnSpeed));
     }
 }

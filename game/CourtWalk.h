@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 class AnimationController;
@@ -45,4 +46,8 @@ private:
     bool _moving = false;
     bool _right = false;
     float _rotation;
+    // The last turn worked out: from this rotation toward this yaw, the rotation aimed at.
+    glm::quat _turnFrom{0, 0, 0, 0};
+    float _turnYaw = 0;
+    glm::quat _turnGoal{1, 0, 0, 0};
 };

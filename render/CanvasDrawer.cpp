@@ -51,7 +51,7 @@ void main() { fragColor = vColor; }
 )";
 
 void BuildProgram(Shader& shader, const char* defines) {
-    std::string header = std::string("#version 330 core\n") + defines, error;
+    std::string header = defines, error;
     if (!shader.Build((header + vertexSource).c_str(), (header + fragmentSource).c_str(), error))
         engine::Log::Error("Renderer: interface shader: " + error);
 }
@@ -92,13 +92,19 @@ CanvasDrawer::CanvasDrawer() : _list(ImGui::GetDrawListSharedData()) {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, pos));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, uv));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, col));
+    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    PointAt(0);
     glBindVertexArray(0);
+}
+
+void CanvasDrawer::PointAt(unsigned firstVertex) {
+    // OpenGL ES 3.0 (WebGL 2) has no base vertex for a draw: a list longer than 16-bit indices
+    // reach starts its later commands' vertices further on in the same buffer instead.
+    const size_t base = size_t(firstVertex) * sizeof(ImDrawVert);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), (void*)(base + offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), (void*)(base + offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), (void*)(base + offsetof(ImDrawVert, col)));
+    _pointedAt = firstVertex;
 }
 
 CanvasDrawer::~CanvasDrawer() {
@@ -259,10 +265,11 @@ void CanvasDrawer::Draw(const Viewport& vp) {
             current = wanted;
         }
         if (texture) glBindTexture(GL_TEXTURE_2D, texture);
-        glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount),
-                                 sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                                 (void*)(intptr_t(cmd.IdxOffset) * intptr_t(sizeof(ImDrawIdx))), GLint(cmd.VtxOffset));
+        if (cmd.VtxOffset != _pointedAt) PointAt(cmd.VtxOffset);
+        glDrawElements(GL_TRIANGLES, GLsizei(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                       (void*)(intptr_t(cmd.IdxOffset) * intptr_t(sizeof(ImDrawIdx))));
     }
+    if (_pointedAt != 0) PointAt(0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

@@ -52,9 +52,13 @@ public:
     void Draw(const Viewport& viewport);
 
 private:
+    // Points the vertex array at the vertex buffer from `firstVertex` on (the buffer bound).
+    void PointAt(unsigned firstVertex);
+
     ImDrawList _list;
     Shader _plain, _textured;
     GLuint _vao = 0, _vertices = 0, _indices = 0;
+    unsigned _pointedAt = 0;                       // the first vertex the array points at
     GLsizeiptr _vertexBytes = 0, _indexBytes = 0;  // what the buffers have room for
 };
 

@@ -1,4 +1,5 @@
 #include "render/RenderSystem.h"
+#include "render/Shader.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -37,7 +38,7 @@ bool RenderSystem::Open(const Window::Options& options, std::string& error) {
     ImGui::GetStyle().WindowRounding = 6;
     CanvasDrawer::LoadFonts();
     ImGui_ImplSDL2_InitForOpenGL(_window.handle(), _window.context());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(Shader::GlslVersion());
     _canvas = std::make_unique<CanvasDrawer>();
     _imgui = true;
     _input.SetViewport(viewport());

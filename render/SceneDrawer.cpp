@@ -124,7 +124,7 @@ float ShadowSize(const engine::Renderer& r) {
 }
 
 void BuildProgram(Shader& shader, const char* defines) {
-    std::string header = std::string("#version 330 core\n") + defines, error;
+    std::string header = defines, error;
     if (!shader.Build((header + vertexSource).c_str(), (header + fragmentSource).c_str(), error))
         engine::Log::Error("Renderer: shader: " + error);
 }

@@ -1,13 +1,22 @@
 #include "render/Shader.h"
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
 namespace render {
 namespace {
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+bool OpenGlEs() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::strncmp(version, "OpenGL ES", 9) == 0;
+}
+
+GLuint Compile(GLenum type, const char* body, std::string& error) {
+    // GLSL ES has no default precision for floats in the fragment stage; desktop GLSL ignores none.
+    std::string source = std::string(Shader::GlslVersion()) + "\n" + (OpenGlEs() ? "precision highp float;\n" : "") + body;
+    const char* text = source.c_str();
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -24,6 +33,8 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
 }
 
 }  // namespace
+
+const char* Shader::GlslVersion() { return OpenGlEs() ? "#version 300 es" : "#version 330 core"; }
 
 Shader::~Shader() {
     if (_program) glDeleteProgram(_program);

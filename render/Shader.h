@@ -13,8 +13,12 @@ public:
     Shader& operator=(const Shader&) = delete;
     ~Shader();
 
-    // False, with the compiler's message in `error`, when the sources do not build.
+    // False, with the compiler's message in `error`, when the sources do not build. The sources
+    // carry no #version line: the one of the current context's GLSL comes first, so one source
+    // serves OpenGL 3.3 and OpenGL ES 3.0 (WebGL 2), whose GLSL differ in little but it.
     bool Build(const char* vertex, const char* fragment, std::string& error);
+    // "#version 330 core", or "#version 300 es" on an OpenGL ES context; no line break.
+    static const char* GlslVersion();
     void Use() const { glUseProgram(_program); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
     void Set(const char* name, const glm::mat4& m) const;

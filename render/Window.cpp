@@ -16,8 +16,10 @@ Window::~Window() {
 }
 
 bool Window::Open(const Options& o, std::string& error) {
+#ifndef __EMSCRIPTEN__  // a page always has its canvas
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+#endif
     if (o.width <= 0 || o.height <= 0 || o.width > 8192 || o.height > 8192) {
         error = "window size " + std::to_string(o.width) + "x" + std::to_string(o.height) + " is out of range";
         return false;
@@ -26,9 +28,16 @@ bool Window::Open(const Options& o, std::string& error) {
         error = std::string("no video: ") + SDL_GetError();
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2: OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
@@ -50,7 +59,9 @@ bool Window::Open(const Options& o, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(_window, _context);
+#ifndef __EMSCRIPTEN__  // the browser shows a frame when its animation-frame callback returns
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+#endif
     _refresh = {};
     if (o.vsync) {
         SDL_DisplayMode mode{};

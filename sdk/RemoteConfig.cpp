@@ -1,15 +1,14 @@
 #include "sdk/RemoteConfig.h"
+#include "sdk/RemoteConfigSource.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
-#include "engine/net/HttpRequest.h"
 #include "engine/net/UrlForLog.h"
 #include "engine/platform/Application.h"
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <curl/curl.h>
 #include <filesystem>
 #include <set>
 
@@ -21,47 +20,6 @@ std::string ConfigText(const nlohmann::json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
     return v.dump();
-}
-
-// A config document is small; a reply beyond the settings limit is a runaway and is dropped.
-size_t Collect(char* data, size_t size, size_t count, void* out) {
-    auto* body = static_cast<std::string*>(out);
-    if (body->size() + size * count > engine::OutsideFile::kMaxSettingsBytes) return 0;
-    body->append(data, size * count);
-    return size * count;
-}
-
-// Failures name the source as the log may show it: an address's query may carry a token.
-engine::Result<std::string> ReadSource(const std::string& source) {
-    if (source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0) {
-        const std::string shown = engine::UrlForLog(source);
-        CURL* curl = curl_easy_init();
-        if (!curl) return engine::Failure{shown + ": the HTTP client could not be started"};
-        std::string body;
-        curl_easy_setopt(curl, CURLOPT_URL, source.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        // Redirects are followed as the engine's requests follow them.
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, engine::HttpRequest::maxRedirects);
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        CURLcode rc = curl_easy_perform(curl);
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_cleanup(curl);
-        if (rc == CURLE_WRITE_ERROR)
-            return engine::Failure{shown + ": reply larger than the limit of " +
-                                   std::to_string(engine::OutsideFile::kMaxSettingsBytes) + " bytes"};
-        if (rc != CURLE_OK || status != 200)
-            return engine::Failure{shown + ": " +
-                                   (rc != CURLE_OK ? curl_easy_strerror(rc) : "HTTP status " + std::to_string(status))};
-        return body;
-    }
-    std::string path = source.rfind("file://", 0) == 0 ? source.substr(7) : source;
-    return engine::OutsideFile::Read(path, engine::OutsideFile::kMaxSettingsBytes);
 }
 
 std::string DefaultSource() {
@@ -159,7 +117,7 @@ void RemoteConfig::FetchAsync(double cacheExpiryHours, std::function<void(TaskOu
                          Now() - S().lastSuccess < std::chrono::duration<double, std::ratio<3600>>(cacheExpiryHours);
             }
             if (!cached && !source.empty()) {
-                auto text = ReadSource(source);
+                auto text = RemoteConfigSource::Read(source);
                 auto j = text ? engine::OutsideJson::Parse(*text, engine::UrlForLog(source))
                               : engine::Result<nlohmann::json>(engine::Failure{text.error()});
                 if (j && j->is_object()) {

@@ -19,9 +19,11 @@
 #include "meta/GameKeys.h"
 #include "meta/SavedNumbers.h"
 #include "sim/PointerBot.h"
+#include "sim/SessionRecorder.h"
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <unistd.h>
 
@@ -122,12 +124,7 @@ engine::Result<void> MatchSimulator::Run() {
         auto made = ScratchFolder::Make("tennis-sim");
         if (!made) return engine::Failure{made.error()};
         scratch = *made;
-        engine::Application::Init(scratch.string());
-        engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
-    } else {
-        engine::Application::Init(_options.dataDir);
     }
-    engine::Random::Seed(_options.seed);
 
     _report = Json::object();
     _report["seed"] = _options.seed;
@@ -137,8 +134,23 @@ engine::Result<void> MatchSimulator::Run() {
     {
         PointerBot bot(_options.seed, _options.skill, _options.step);
         RunInput input(bot);
-        engine::GameHost host({.input = &input, .fixedStep = _options.step, .poses = false});
+        std::optional<SessionRecorder> recorder;
+        if (!_options.record.empty()) {
+            engine::ReplayFile::Header header;
+            header.host = "sim";
+            header.poses = false;
+            recorder.emplace(std::move(header), &input);
+        }
+        engine::GameHost host({.input = recorder ? &recorder->input() : &input, .fixedStep = _options.step, .poses = false});
         engine::Runtime& runtime = host.runtime();
+        // The run's own folder, store and generator, in the host's context.
+        if (!scratch.empty()) {
+            engine::Application::Init(scratch.string());
+            engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
+        } else {
+            engine::Application::Init(_options.dataDir);
+        }
+        engine::Random::Seed(_options.seed);
 
         MatchWatch watch;
         Json pending;              // a match entry waiting for the results scene's verdict
@@ -231,6 +243,10 @@ engine::Result<void> MatchSimulator::Run() {
             engine::PlayerPrefs::SetInt(GameKeys::TournamentLevels, _options.level);
             engine::PlayerPrefs::SetInt(GameKeys::Unlocked(_options.level), 1);
         }
+        if (recorder) {
+            recorder->header().about = {{"command", "sim"}, {"matches", _options.matches}, {"skill", _options.skill}};
+            recorder->Start(host);
+        }
         while (!done) {
             if (wantNext) {
                 wantNext = false;
@@ -277,7 +293,11 @@ engine::Result<void> MatchSimulator::Run() {
             }
         }
         if (pending.is_object()) record(std::move(pending));
+        if (recorder) recorder->Stop();
         host.Shutdown();
+        _notKeptReason = engine::PlayerPrefs::IsKept() ? "" : engine::PlayerPrefs::NotKeptReason();
+        if (recorder && error.empty())
+            if (auto saved = recorder->Save(_options.record); !saved) error = saved.error();
     }
     _report["matches"] = std::move(matches);
     _report["gameSeconds"] = totalGame;

@@ -21,6 +21,7 @@ public:
         // it stands paused) is a fault; so is a results scene that does not lead on.
         double matchGameSecondsLimit = 1800;
         double resultsGameSecondsLimit = 120;
+        std::string record;  // a replay file to write the run into; empty: none
         // Hears each match as it ends (progress on long runs).
         std::function<void(int index, const nlohmann::ordered_json& match)> onMatch;
     };
@@ -31,8 +32,11 @@ public:
     // or a scene cannot load; the report then holds the entries so far.
     engine::Result<void> Run();
     const nlohmann::ordered_json& report() const { return _report; }
+    // Why the run's progress was not kept in the data folder's store; empty when it was.
+    const std::string& notKeptReason() const { return _notKeptReason; }
 
 private:
     Options _options;
     nlohmann::ordered_json _report;
+    std::string _notKeptReason;
 };

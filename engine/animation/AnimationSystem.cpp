@@ -45,6 +45,7 @@ struct AnimationPlayback {
         bool posesOnly = true;   // every track moves a model
     };
     std::map<const AnimationClip*, ClipBindings> clipBindings;  // of each clip played
+    std::vector<ClipBindings*> stateBindings;                   // per state, once its clip has played
     int interfaceBindings = 0;                                  // bindings that are not model poses
     std::vector<glm::vec4> current, before;                     // per binding, this frame
     std::vector<char> inCurrent, inBefore;
@@ -52,6 +53,7 @@ struct AnimationPlayback {
     // moves, none can hold now, and the conditions need not be read again.
     int settledState = -1;
     uint64_t settledChanges = 0;
+    int namedState = -1;  // the state whose name the controller was last given
 };
 
 namespace {
@@ -126,12 +128,12 @@ glm::vec4 Resolve(const AnimatedBinding& b, const glm::vec4& sample) {
     }
 }
 
-void SamplePose(AnimationPlayback& p, AnimationController& controller, int state, float elapsed, bool poses,
-                std::vector<glm::vec4>& values, std::vector<char>& touched) {
-    std::fill(touched.begin(), touched.end(), 0);
-    if (state < 0) return;
-    const AnimationClip* clip = p.machine->states[state].clip.get();
-    if (!clip) return;
+// The bindings of a state's clip, bound the first time the clip plays. Looked up every frame,
+// so each state keeps its own pointer rather than searching the clips.
+AnimationPlayback::ClipBindings& BindingsOf(AnimationPlayback& p, AnimationController& controller, int state,
+                                            const AnimationClip* clip) {
+    if (p.stateBindings.size() != p.machine->states.size()) p.stateBindings.assign(p.machine->states.size(), nullptr);
+    if (AnimationPlayback::ClipBindings* known = p.stateBindings[size_t(state)]) return *known;
     auto [it, fresh] = p.clipBindings.try_emplace(clip);
     AnimationPlayback::ClipBindings& bound = it->second;
     if (fresh)
@@ -140,6 +142,16 @@ void SamplePose(AnimationPlayback& p, AnimationController& controller, int state
             bound.index.push_back(i);
             bound.posesOnly = bound.posesOnly && p.bindings[size_t(i)].pose;
         }
+    return *(p.stateBindings[size_t(state)] = &bound);
+}
+
+void SamplePose(AnimationPlayback& p, AnimationController& controller, int state, float elapsed, bool poses,
+                std::vector<glm::vec4>& values, std::vector<char>& touched) {
+    std::fill(touched.begin(), touched.end(), 0);
+    if (state < 0) return;
+    const AnimationClip* clip = p.machine->states[state].clip.get();
+    if (!clip) return;
+    AnimationPlayback::ClipBindings& bound = BindingsOf(p, controller, state, clip);
     if (!poses && bound.posesOnly) return;
     float t = clip->LocalTime(elapsed);
     for (size_t k = 0; k < clip->tracks.size(); ++k) {
@@ -184,6 +196,23 @@ glm::vec4 Blend(AnimatedProperty property, const glm::vec4& a, const glm::vec4& 
     return a + (b - a) * w;
 }
 
+// Names of a few letters, compared every frame for every controller: a loop of its own costs
+// less than the library's call for a general comparison.
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// With poses off, a playback that has never bound a property of the interface writes nothing,
+// so a state whose clip is known to move models only need not be sampled at all.
+bool NothingToSample(const AnimationPlayback& p, int state, bool poses) {
+    if (poses || p.interfaceBindings != 0 || state < 0 || size_t(state) >= p.stateBindings.size()) return false;
+    const AnimationPlayback::ClipBindings* bound = p.stateBindings[size_t(state)];
+    return bound && bound->posesOnly;
+}
+
 void Enter(AnimationPlayback& p, int state, float fade) {
     if (p.state >= 0 && fade > 0) {
         p.previous = p.state;
@@ -213,7 +242,7 @@ void AnimationSystem::Draw() {
 void AnimationSystem::Advance(AnimationController& controller, float dt) {
     if (!controller.playback) controller.playback = std::make_shared<AnimationPlayback>();
     AnimationPlayback& p = *controller.playback;
-    if (!p.machine || p.machineName != controller.states) {
+    if (!p.machine || !SameName(p.machineName, controller.states)) {
         std::string error;
         auto machine = AnimationStateMachine::Load(controller.states, error);
         if (!machine) {
@@ -252,10 +281,13 @@ void AnimationSystem::Advance(AnimationController& controller, float dt) {
         float length = s.clip ? s.clip->length : 0;
         if (p.elapsed >= length && !(s.clip && s.clip->loop)) Enter(p, s.thenState, m.fade);
     }
-    controller.SetCurrentState(m.states[p.state].name, p.elapsed);
+    // The name is copied only when the state changes; every frame moves the time.
+    if (p.state != p.namedState) p.namedState = p.state, controller.SetCurrentState(m.states[p.state].name, p.elapsed);
+    else controller.SetCurrentState(controller.currentState(), p.elapsed);
 
-    SamplePose(p, controller, p.state, p.elapsed, _poses, p.current, p.inCurrent);
-    if (p.previous >= 0) SamplePose(p, controller, p.previous, p.previousElapsed, _poses, p.before, p.inBefore);
+    if (!NothingToSample(p, p.state, _poses)) SamplePose(p, controller, p.state, p.elapsed, _poses, p.current, p.inCurrent);
+    if (p.previous >= 0 && !NothingToSample(p, p.previous, _poses))
+        SamplePose(p, controller, p.previous, p.previousElapsed, _poses, p.before, p.inBefore);
     if (!_poses && p.interfaceBindings == 0) return;  // a model's moves only: nothing to write
     float w = p.previous >= 0 && p.fade > 0 ? std::min(1.0f, p.fadeElapsed / p.fade) : 1.0f;
     for (size_t i = 0; i < p.bindings.size(); ++i) {

@@ -1,4 +1,5 @@
 #include "engine/core/Assets.h"
+#include "engine/core/Context.h"
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -17,10 +18,7 @@ std::string& Assets::RootStorage() {
     return root;
 }
 
-std::map<std::string, std::string>& Assets::Overrides() {
-    static std::map<std::string, std::string> overrides;
-    return overrides;
-}
+std::map<std::string, std::string>& Assets::Overrides() { return Context::Current().Get<TextOverrides>().files; }
 
 const std::string& Assets::Root() { return RootStorage(); }
 void Assets::SetRoot(std::string root) { RootStorage() = std::move(root); }

@@ -19,7 +19,8 @@ public:
 
     // Text of an asset by its name relative to the root ("BuildSetting.json"), honouring overrides.
     static std::optional<std::string> ReadText(const std::string& name);
-    // Makes the text asset `name` read from `file` instead (a tool's --build-settings).
+    // Makes the text asset `name` read from `file` instead (a tool's --build-settings), in the
+    // current context and the hosts made under it.
     static void OverrideText(const std::string& name, const std::string& file);
     static void ClearOverrides();
 
@@ -27,6 +28,10 @@ public:
 
 private:
     static std::string& RootStorage();
+    struct TextOverrides {
+        static constexpr bool inherited = true;
+        std::map<std::string, std::string> files;
+    };
     static std::map<std::string, std::string>& Overrides();
 };
 

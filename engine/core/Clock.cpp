@@ -1,14 +1,12 @@
 #include "engine/core/Clock.h"
+#include "engine/core/Context.h"
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 namespace engine {
 
-Clock& Clock::Current() {
-    static Clock* clock = new Clock();  // worker threads may still ask for the time as the process ends
-    return *clock;
-}
+Clock& Clock::Current() { return Context::Current().Get<Clock>(); }
 
 double Clock::now() const {
     std::lock_guard guard(_mutex);
@@ -58,21 +56,9 @@ void Clock::FollowWallClock() {
     _epoch = wall - _now;
 }
 
-void Clock::Reset() {
-    std::vector<Timer> dropped;
-    {
-        std::lock_guard guard(_mutex);
-        dropped.swap(_timers);
-        _now = 0;
-        _epoch = kHeadlessEpoch;
-    }
-    // The dropped jobs are destroyed unlocked, like those of Clear: what they hold is the
-    // callers' and its destructors may ask the clock again.
-}
-
 void Clock::Clear() {
     std::vector<Timer> dropped;
-    std::lock_guard guard(_mutex);  // released before `dropped` goes
+    std::lock_guard guard(_mutex);  // released before `dropped` goes: what the jobs hold may ask the clock
     dropped.swap(_timers);
 }
 

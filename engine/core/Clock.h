@@ -18,6 +18,7 @@ public:
     // A headless run's stamps start here (2026-01-01 00:00:00 UTC).
     static constexpr double kHeadlessEpoch = 1767225600;
 
+    // The current context's: each host has a fresh one, at 0 with no timers.
     static Clock& Current();
 
     double now() const;
@@ -33,8 +34,6 @@ public:
     void Advance(double seconds);
     // The host measures real time: wallTime() is the wall clock from here on.
     void FollowWallClock();
-    // A fresh timeline: now() 0, headless stamps, no timers.
-    void Reset();
     // Drops every timer not yet run.
     void Clear();
 

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/Context.h"
 #include "engine/core/Printable.h"
 #include <cstdio>
 #include <cstdlib>
@@ -11,14 +12,14 @@
 namespace engine {
 namespace {
 
+// The process's own output, which every context writes to: one standard error, one log file.
+// Worker threads write here after the run that started them has ended, so it outlives them.
+// The hooks, which belong to a run, are the current context's.
 struct LogState {
     std::recursive_mutex mutex;
-    std::map<int, Log::Hook> hooks;
-    int nextHook = 1;
     FILE* file = nullptr;
     bool echo = true;
     std::thread::id mainThread = std::this_thread::get_id();
-    bool inHook = false;
 };
 
 LogState& State() {
@@ -52,8 +53,7 @@ const char* LogTypeName(LogType type) {
 
 void Log::Write(LogType type, std::string_view text, std::string_view stackTrace) {
     LogState& s = State();
-    std::vector<Hook> hooks;
-    bool deliver = false;
+    bool onMain = false;
     {
         // One message, one line: a line break or an escape in the text (a typed command, a name
         // from a file) can neither forge a line nor reach the terminal. The hooks get it whole.
@@ -64,32 +64,36 @@ void Log::Write(LogType type, std::string_view text, std::string_view stackTrace
             std::fprintf(s.file, "[%s] %s\n", LogTypeName(type), line.c_str());
             std::fflush(s.file);
         }
-        if (std::this_thread::get_id() == s.mainThread && !s.inHook && !s.hooks.empty()) {
-            deliver = true;
-            for (auto& [id, h] : s.hooks) hooks.push_back(h);
-            s.inHook = true;
-        }
+        onMain = std::this_thread::get_id() == s.mainThread;
     }
-    if (!deliver) return;
+    if (!onMain) return;
+    Context::LogHooks& h = Context::Current().log;
+    std::vector<Hook> hooks;
+    {
+        std::lock_guard lock(h.mutex);
+        if (h.inHook || h.hooks.empty()) return;
+        for (auto& [id, hook] : h.hooks) hooks.push_back(hook);
+        h.inHook = true;
+    }
     std::string t(text), st(stackTrace);
     if (st.empty() && type != LogType::Log && type != LogType::Warning) st = CurrentStackTrace();
-    for (auto& h : hooks) h(t, st, type);
-    std::lock_guard lock(s.mutex);
-    s.inHook = false;
+    for (auto& hook : hooks) hook(t, st, type);
+    std::lock_guard lock(h.mutex);
+    h.inHook = false;
 }
 
 int Log::AddHook(Hook hook) {
-    LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    int id = s.nextHook++;
-    s.hooks[id] = std::move(hook);
+    Context::LogHooks& h = Context::Current().log;
+    std::lock_guard lock(h.mutex);
+    int id = h.nextHook++;
+    h.hooks[id] = std::move(hook);
     return id;
 }
 
 void Log::RemoveHook(int id) {
-    LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.hooks.erase(id);
+    Context::LogHooks& h = Context::Current().log;
+    std::lock_guard lock(h.mutex);
+    h.hooks.erase(id);
 }
 
 void Log::SetFile(const std::string& path) {

@@ -22,7 +22,8 @@ public:
     static void Assert(std::string_view text) { Write(LogType::Assert, text); }
     static void Write(LogType type, std::string_view text, std::string_view stackTrace = {});
 
-    // Returns an id for RemoveHook.
+    // A hook of the current context: it hears that context's main-thread messages. Returns an
+    // id for RemoveHook, in the same context.
     static int AddHook(Hook hook);
     static void RemoveHook(int id);
 

@@ -1,24 +1,17 @@
 #include "engine/core/Random.h"
-#include <chrono>
+#include "engine/core/Context.h"
 
 namespace engine {
-namespace {
-// Unseeded runs differ from each other, as a game's should.
-const bool seededFromClock = [] {
-    Random::Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return true;
-}();
-}  // namespace
 
 // splitmix64: tiny, fast, and the same numbers on every platform for one seed.
 uint64_t Random::Next() {
-    uint64_t z = (_state += 0x9e3779b97f4a7c15ULL);
+    uint64_t z = (Context::Current().randomState += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
 
-void Random::Seed(uint64_t seed) { _state = seed; }
+void Random::Seed(uint64_t seed) { Context::Current().randomState = seed; }
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// The one engine-wide generator. The game never seeds it; tests and tools do, to repeat a run.
+// The generator of the current context. The game never seeds it; tests and tools do, to repeat a run.
 class Random {
 public:
     // Uniform integer in [minInclusive, maxExclusive); gives minInclusive when the range is empty.
@@ -15,7 +15,6 @@ public:
 
 private:
     static uint64_t Next();
-    static inline uint64_t _state = 0x853c49e6748fea9bULL;
 };
 
 }  // namespace engine

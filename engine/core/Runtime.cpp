@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/Time.h"
@@ -9,7 +10,6 @@
 
 namespace engine {
 namespace {
-Runtime* current = nullptr;
 
 void CollectSubtree(Entity& e, std::vector<Entity*>& out) {
     out.push_back(&e);
@@ -18,15 +18,16 @@ void CollectSubtree(Entity& e, std::vector<Entity*>& out) {
 }  // namespace
 
 Runtime::Runtime()
-    : _active(std::make_unique<Scene>("Untitled", -1)), _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
-    current = this;
+    : _context(Context::Current()), _active(std::make_unique<Scene>("Untitled", -1)),
+      _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    _context.runtime = this;
     Time::Reset();
     Log::SetMainThread();
 }
 
 Runtime::~Runtime() {
     Shutdown();
-    if (current == this) current = nullptr;
+    if (_context.runtime == this) _context.runtime = nullptr;
 }
 
 void Runtime::Shutdown() {
@@ -38,8 +39,8 @@ void Runtime::Shutdown() {
     _timers.clear();
 }
 
-Runtime& Runtime::Current() { return *current; }
-Runtime* Runtime::TryCurrent() { return current; }
+Runtime& Runtime::Current() { return *Context::Current().runtime; }
+Runtime* Runtime::TryCurrent() { return Context::Current().runtime; }
 
 std::vector<Scene*> Runtime::Scenes() const { return {_active.get(), _persistent.get()}; }
 

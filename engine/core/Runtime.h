@@ -21,8 +21,10 @@
 
 namespace engine {
 
+class Context;
+
 // The engine: loaded scenes, the frame loop, timers and the systems that join the frame.
-// One exists at a time. Hosts, tools and tests hold it; behaviours use the free functions at
+// One runs per context. Hosts, tools and tests hold it; behaviours use the free functions at
 // the end of this file, which reach the current one.
 class Runtime {
 public:
@@ -184,6 +186,7 @@ private:
         Ref<Object> target;  // for delayed Destroy
     };
 
+    Context& _context;  // the one current when it was made, whose runtime it is
     std::unique_ptr<Scene> _active;
     std::unique_ptr<Scene> _persistent;
     std::vector<std::string> _buildList;

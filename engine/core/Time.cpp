@@ -3,20 +3,16 @@
 namespace engine {
 
 void Time::Advance(float realDelta, float maximumDelta) {
+    Context::Clock& c = Clock();
     if (realDelta < 0) realDelta = 0;
-    _realtime += realDelta;
-    _unscaledDeltaTime = realDelta > maximumDelta ? maximumDelta : realDelta;
-    _deltaTime = _unscaledDeltaTime * _timeScale;
-    _time += _deltaTime;
-    ++_frameCount;
+    c.realtime += realDelta;
+    c.realDeltaTime = realDelta;
+    c.unscaledDeltaTime = realDelta > maximumDelta ? maximumDelta : realDelta;
+    c.deltaTime = c.unscaledDeltaTime * c.timeScale;
+    c.time += c.deltaTime;
+    ++c.frameCount;
 }
 
-void Time::Reset() {
-    _deltaTime = _unscaledDeltaTime = 0;
-    _timeScale = 1;
-    _fixedDeltaTime = 0.02f;
-    _time = _realtime = 0;
-    _frameCount = 0;
-}
+void Time::Reset() { Clock() = {}; }
 
 }  // namespace engine

@@ -1,14 +1,12 @@
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/DeclarationVisitor.h"
 #include "engine/core/Log.h"
 #include <algorithm>
 
 namespace engine {
 
-TypeRegistry& TypeRegistry::Instance() {
-    static TypeRegistry registry;
-    return registry;
-}
+TypeRegistry& TypeRegistry::Instance() { return Context::Current().types(); }
 
 void TypeRegistry::Add(Component& probe, std::function<std::unique_ptr<Component>()> factory) {
     std::type_index type(typeid(probe));

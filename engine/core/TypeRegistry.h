@@ -14,6 +14,7 @@ namespace engine {
 // (`f.Type("Ball")` in its Fields).
 class TypeRegistry {
 public:
+    // The current context's.
     static TypeRegistry& Instance();
 
     // Registers T under the name its declaration gives. A type that declares no name, or a name

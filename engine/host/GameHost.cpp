@@ -9,7 +9,6 @@ namespace engine {
 GameHost::GameHost() : GameHost(Options{}) {}
 
 GameHost::GameHost(Options options) : _options(options), _input(options.input) {
-    Clock::Current().Reset();
     _input.SetCanvas(&_canvas);
     AddSystem(_input);
     _animation.SetPoses(_options.poses);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/animation/AnimationSystem.h"
+#include "engine/core/Context.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Result.h"
 #include "engine/core/Runtime.h"
@@ -20,7 +21,9 @@ class HttpSystem;
 // physics, HTTP), the frame systems a caller adds (a window's renderer and audio), the first
 // scene and the step. The window, the simulator, the headless game and the tests' harness differ only in
 // the clock, the input source, the covers and the systems they add. Every one of them has the
-// same input path (InputSystem): the source, the covers, the scene's buttons, the game.
+// same input path (InputSystem): the source, the covers, the scene's buttons, the game. Each
+// host runs in a fresh context of its own (current from its making to its end), so nothing one
+// run changes reaches the next.
 class GameHost {
 public:
     struct Options {
@@ -39,6 +42,7 @@ public:
     GameHost& operator=(const GameHost&) = delete;
 
     Runtime& runtime() { return _runtime; }
+    Context& context() { return _context.context(); }
     PhysicsWorld* physics() { return _physics.get(); }
     HttpSystem* http() { return _http.get(); }
 
@@ -79,6 +83,7 @@ public:
     bool shutDown() const { return _shutDown; }
 
 private:
+    Context::Scope _context;  // first: current before the rest is made, ended after it is gone
     Options _options;
     Runtime _runtime;
     InputSystem _input;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Context.h"
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -18,23 +19,27 @@ public:
     virtual PointerState Poll() = 0;
 };
 
-// The pointer as the game reads it; updated once per frame before physics.
+// The pointer as the game reads it, in the current context; updated once per frame before physics.
 class Input {
 public:
-    static glm::vec2 mousePosition() { return _now.position; }
-    static bool GetMouseButtonDown(int button = 0) { return button == 0 && _now.held && !_before.held; }
-    static bool GetMouseButton(int button = 0) { return button == 0 && _now.held; }
-    static bool GetMouseButtonUp(int button = 0) { return button == 0 && !_now.held && _before.held; }
-    static int touchCount() { return _now.touchCount; }
+    static glm::vec2 mousePosition() { return Pointers().now.position; }
+    static bool GetMouseButtonDown(int button = 0) { return button == 0 && Pointers().now.held && !Pointers().before.held; }
+    static bool GetMouseButton(int button = 0) { return button == 0 && Pointers().now.held; }
+    static bool GetMouseButtonUp(int button = 0) { return button == 0 && !Pointers().now.held && Pointers().before.held; }
+    static int touchCount() { return Pointers().now.touchCount; }
 
     static void Feed(const PointerState& state) {
-        _before = _now;
-        _now = state;
+        State& p = Pointers();
+        p.before = p.now;
+        p.now = state;
     }
-    static void Reset() { _now = _before = {}; }
+    static void Reset() { Pointers() = {}; }
 
 private:
-    static inline PointerState _now{}, _before{};
+    struct State {
+        PointerState now{}, before{};
+    };
+    static State& Pointers() { return Context::Current().Get<State>(); }
 };
 
 }  // namespace engine

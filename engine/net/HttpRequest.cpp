@@ -1,5 +1,6 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Context.h"
 #include <curl/curl.h>
 #include <set>
 
@@ -37,15 +38,16 @@ CURLM* Multi() {
     return multi;
 }
 
-std::set<HttpRequest::State*>& InFlight() {
-    static std::set<HttpRequest::State*> states;
-    return states;
-}
+// The current context's transfers. One that outlives its context (a cache holding it) stays in
+// the multi handle, which finishes it whenever any context pumps.
+struct Transfers {
+    std::set<HttpRequest::State*> inFlight;
+    std::vector<std::weak_ptr<HttpRequest::State>> localReads;
+};
 
-std::vector<std::weak_ptr<HttpRequest::State>>& LocalReads() {
-    static std::vector<std::weak_ptr<HttpRequest::State>> reads;
-    return reads;
-}
+std::set<HttpRequest::State*>& InFlight() { return Context::Current().Get<Transfers>().inFlight; }
+
+std::vector<std::weak_ptr<HttpRequest::State>>& LocalReads() { return Context::Current().Get<Transfers>().localReads; }
 
 const std::string& Empty() {
     static const std::string empty;

@@ -1,4 +1,5 @@
 #include "engine/net/OpenUrl.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/net/UrlForLog.h"
 #include <cstring>
@@ -11,10 +12,11 @@ extern char** environ;
 namespace engine {
 
 namespace {
-std::string& Opener() {
-    static std::string program = "xdg-open";
-    return program;
-}
+// The program that opens addresses, for the current context (a test puts a stand-in in).
+struct UrlOpener {
+    std::string program = "xdg-open";
+};
+std::string& Opener() { return Context::Current().Get<UrlOpener>().program; }
 }  // namespace
 
 void SetUrlOpener(const std::string& program) { Opener() = program; }

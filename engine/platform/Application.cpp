@@ -18,18 +18,8 @@
 
 namespace engine {
 namespace fs = std::filesystem;
+
 namespace {
-
-std::string& DataPath() {
-    static std::string* path = new std::string();  // read by worker threads until the very end
-    return *path;
-}
-
-// Why the chosen data folder cannot be used; empty when it can.
-std::string& DataPathProblem() {
-    static std::string problem;
-    return problem;
-}
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tennis";
@@ -51,6 +41,7 @@ void Application::Init(const std::string& dataDir) {
     std::error_code made, ec;
     fs::create_directories(dir, made);
     DataPath() = fs::absolute(dir, ec).string();
+    Folder().deviceId.clear();
     std::string& problem = DataPathProblem();
     problem.clear();
     if (made && made != std::errc::file_exists) problem = made.message();
@@ -88,19 +79,23 @@ std::optional<std::string> SystemInfo::ReadDeviceId(const std::string& file) {
     return line;
 }
 
+void SystemInfo::UseDeviceIdentifier(const std::string& id) { Application::Folder().deviceId = id; }
+
 const std::string& SystemInfo::deviceUniqueIdentifier() {
-    static std::string id = [] {
-        if (auto machine = ReadDeviceId("/etc/machine-id")) return *machine;
-        // No machine id: make one and keep it with the game's data (a kept one that is no id is
-        // made again).
-        std::string file = Application::persistentDataPath() + "/device-id";
-        if (auto kept = ReadDeviceId(file)) return *kept;
-        std::random_device rd;
-        std::ostringstream ss;
-        for (int i = 0; i < 4; ++i) ss << std::hex << std::setw(8) << std::setfill('0') << rd();
-        std::ofstream(file) << ss.str() << "\n";
-        return ss.str();
-    }();
+    std::string& id = Application::Folder().deviceId;
+    if (id.empty())
+        id = [] {
+            if (auto machine = ReadDeviceId("/etc/machine-id")) return *machine;
+            // No machine id: make one and keep it with the game's data (a kept one that is no id is
+            // made again).
+            std::string file = Application::persistentDataPath() + "/device-id";
+            if (auto kept = ReadDeviceId(file)) return *kept;
+            std::random_device rd;
+            std::ostringstream ss;
+            for (int i = 0; i < 4; ++i) ss << std::hex << std::setw(8) << std::setfill('0') << rd();
+            std::ofstream(file) << ss.str() << "\n";
+            return ss.str();
+        }();
     return id;
 }
 
@@ -145,7 +140,7 @@ const std::vector<std::string>& QualitySettings::names() {
 
 void QualitySettings::SetQualityLevel(int level) {
     int last = int(names().size()) - 1;
-    _level = level < 0 ? 0 : (level > last ? last : level);
+    Application::Run().qualityLevel = level < 0 ? 0 : (level > last ? last : level);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Context.h"
 #include "engine/core/Result.h"
 #include <optional>
 #include <string>
@@ -6,7 +7,8 @@
 
 namespace engine {
 
-// Facts about the app and the folders it may use.
+// Facts about the app and the folders it may use. The choices a run makes (the data folder,
+// playing, quality, screen size) belong to the current context.
 class Application {
 public:
     // Chooses the data folder: `dataDir` when given, else $XDG_DATA_HOME/tennis, else
@@ -24,11 +26,29 @@ public:
     static std::string version() { return "1.0.0"; }
     static std::string platform() { return "Linux"; }
     static std::string productName() { return "Tennis"; }
-    static bool isPlaying() { return _playing; }
-    static void SetPlaying(bool playing) { _playing = playing; }
+    static bool isPlaying() { return Run().playing; }
+    static void SetPlaying(bool playing) { Run().playing = playing; }
 
 private:
-    static inline bool _playing = true;
+    friend class SystemInfo;
+    friend class QualitySettings;
+    friend class Screen;
+    // The folder a command line chose: a host made under it uses it too.
+    struct DataFolder {
+        static constexpr bool inherited = true;
+        std::string path;
+        std::string problem;   // why the chosen folder cannot be used; empty when it can
+        std::string deviceId;  // found or made on first use
+    };
+    struct RunState {
+        bool playing = true;
+        int qualityLevel = 5;
+        int screenWidth = 540, screenHeight = 960;  // the reference size, below
+    };
+    static RunState& Run() { return Context::Current().Get<RunState>(); }
+    static DataFolder& Folder() { return Context::Current().Get<DataFolder>(); }
+    static std::string& DataPath() { return Folder().path; }
+    static std::string& DataPathProblem() { return Folder().problem; }
 };
 
 // The device the game runs on.
@@ -36,6 +56,8 @@ class SystemInfo {
 public:
     // Stable for this machine: derived from /etc/machine-id, or made once and kept in the data folder.
     static const std::string& deviceUniqueIdentifier();
+    // From now on the identifier is `id`: a replay plays as the device that recorded it.
+    static void UseDeviceIdentifier(const std::string& id);
     // The id a file holds: its first line when that is 16 to 64 letters, digits and dashes;
     // nothing for a missing, unreadable or larger file or any other line.
     static std::optional<std::string> ReadDeviceId(const std::string& file);
@@ -51,11 +73,8 @@ public:
 class QualitySettings {
 public:
     static const std::vector<std::string>& names();
-    static int GetQualityLevel() { return _level; }
+    static int GetQualityLevel() { return Application::Run().qualityLevel; }
     static void SetQualityLevel(int level);
-
-private:
-    static inline int _level = 5;
 };
 
 // The frame the game sees, in pixels: a portrait phone screen. The window and headless runs
@@ -65,15 +84,12 @@ class Screen {
 public:
     static constexpr int referenceWidth = 540, referenceHeight = 960;
 
-    static int width() { return _width; }
-    static int height() { return _height; }
+    static int width() { return Application::Run().screenWidth; }
+    static int height() { return Application::Run().screenHeight; }
     static void SetSize(int w, int h) {
-        _width = w;
-        _height = h;
+        Application::Run().screenWidth = w;
+        Application::Run().screenHeight = h;
     }
-
-private:
-    static inline int _width = referenceWidth, _height = referenceHeight;
 };
 
 }  // namespace engine

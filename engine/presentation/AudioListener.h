@@ -1,15 +1,20 @@
 #pragma once
+#include "engine/core/Context.h"
 
 namespace engine {
 
-// The ears of the scene; its volume scales every sound (0 mutes the game).
+// The ears of the scene; its volume, kept by the current context, scales every sound (0 mutes
+// the game).
 class AudioListener {
 public:
-    static float volume() { return _volume; }
-    static void SetVolume(float v) { _volume = v < 0 ? 0 : (v > 1 ? 1 : v); }
+    static float volume() { return Volume().volume; }
+    static void SetVolume(float v) { Volume().volume = v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 private:
-    static inline float _volume = 1;
+    struct State {
+        float volume = 1;
+    };
+    static State& Volume() { return Context::Current().Get<State>(); }
 };
 
 }  // namespace engine

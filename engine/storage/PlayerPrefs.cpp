@@ -1,4 +1,5 @@
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/MemoryPreferenceStore.h"
@@ -6,10 +7,16 @@
 
 namespace engine {
 
-std::unique_ptr<PreferenceStore>& PlayerPrefs::Slot() {
-    static std::unique_ptr<PreferenceStore> store;
-    return store;
-}
+namespace {
+struct PrefsState {
+    std::unique_ptr<PreferenceStore> store;
+    std::string notKeptReason;
+    PlayerPrefs::WriteListener listener;
+};
+PrefsState& State() { return Context::Current().Get<PrefsState>(); }
+}  // namespace
+
+std::unique_ptr<PreferenceStore>& PlayerPrefs::Slot() { return State().store; }
 
 std::string PlayerPrefs::DefaultPath() { return Application::persistentDataPath() + "/prefs.sqlite"; }
 
@@ -31,12 +38,16 @@ PreferenceStore& PlayerPrefs::Store() {
 
 void PlayerPrefs::Write(const std::string& key, const PreferenceStore::Value& value) {
     PreferenceStore& store = Store();
-    if (store.Set(key, value)) return;
+    if (store.Set(key, value)) {
+        if (auto& hear = Listener()) hear(key, value);
+        return;
+    }
     // A write that did not reach the disk is not taken for one that did: from here on the game
     // plays from memory, this value included, and says so once.
     auto* sqlite = dynamic_cast<SqlitePreferenceStore*>(&store);
     KeepInMemory(store, sqlite ? sqlite->error() : "write of '" + key + "' failed");
     Slot()->Set(key, value);
+    if (auto& hear = Listener()) hear(key, value);
 }
 
 void PlayerPrefs::KeepInMemory(const PreferenceStore& from, const std::string& why) {
@@ -57,10 +68,11 @@ const std::string& PlayerPrefs::NotKeptReason() {
     return Reason();
 }
 
-std::string& PlayerPrefs::Reason() {
-    static std::string reason;
-    return reason;
-}
+std::string& PlayerPrefs::Reason() { return State().notKeptReason; }
+
+PlayerPrefs::WriteListener& PlayerPrefs::Listener() { return State().listener; }
+
+void PlayerPrefs::SetWriteListener(WriteListener listener) { Listener() = std::move(listener); }
 
 void PlayerPrefs::Use(std::unique_ptr<PreferenceStore> store) {
     Slot() = std::move(store);

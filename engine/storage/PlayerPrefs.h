@@ -1,12 +1,13 @@
 #pragma once
 #include "engine/storage/PreferenceStore.h"
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace engine {
 
-// The store the game reads and writes. Opened on the data folder's database on first use,
-// unless a test has put another store in place.
+// The store the game reads and writes, one per context. Opened on the data folder's database on
+// first use, unless a test or tool has put another store in place.
 class PlayerPrefs {
 public:
     static int GetInt(const std::string& key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
@@ -33,6 +34,10 @@ public:
     static void Use(std::unique_ptr<PreferenceStore> store);
     // The database file in the data folder.
     static std::string DefaultPath();
+    // Hears every write once it is stored, in order (a recording keeps what a session saved);
+    // an empty one hears nothing.
+    using WriteListener = std::function<void(const std::string& key, const PreferenceStore::Value& value)>;
+    static void SetWriteListener(WriteListener listener);
 
 private:
     static void Write(const std::string& key, const PreferenceStore::Value& value);
@@ -40,6 +45,7 @@ private:
     static void KeepInMemory(const PreferenceStore& from, const std::string& why);
     static std::unique_ptr<PreferenceStore>& Slot();
     static std::string& Reason();
+    static WriteListener& Listener();
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/core/Log.h"
+#include "engine/storage/SyncedFolder.h"
 #include <chrono>
 #include <sqlite3.h>
 #include <string_view>
@@ -288,6 +289,7 @@ bool SqlitePreferenceStore::Set(const std::string& key, const Value& value) {
         return false;
     }
     _cache[key] = value;
+    SyncedFolder::Changed();
     return true;
 }
 
@@ -297,13 +299,16 @@ bool SqlitePreferenceStore::Delete(const std::string& key) {
     sqlite3_bind_text(_delete, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(_delete);
     sqlite3_reset(_delete);
+    if (rc == SQLITE_DONE) SyncedFolder::Changed();
     return rc == SQLITE_DONE && _cache.erase(key) > 0;
 }
 
 void SqlitePreferenceStore::DeleteAll() {
     if (!_db || _readOnly) return;
-    if (Exec("DELETE FROM prefs") == SQLITE_OK) _cache.clear();
-    else Log::Error("preference store: " + _error);
+    if (Exec("DELETE FROM prefs") == SQLITE_OK) {
+        _cache.clear();
+        SyncedFolder::Changed();
+    } else Log::Error("preference store: " + _error);
 }
 
 }  // namespace engine

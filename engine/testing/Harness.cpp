@@ -1,32 +1,33 @@
 #include "engine/testing/Harness.h"
 #include "engine/core/Random.h"
-#include "engine/input/Input.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/platform/Application.h"
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace engine::testing {
 
+Harness::ScratchFolder::ScratchFolder() {
+    // Tests never write into the player's own data folder, test processes that run side by side
+    // never share one, and neither do two harnesses of one process.
+    std::string name =
+        (std::filesystem::temp_directory_path() / ("tennis-test-" + std::to_string(getpid()) + "-XXXXXX")).string();
+    if (!mkdtemp(name.data())) throw std::runtime_error("Harness: no scratch data folder can be made at " + name);
+    path = name;
+}
+
+Harness::ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
 Harness::Harness(uint64_t seed, std::unique_ptr<PreferenceStore> store) {
-    // Tests never write into the player's own data folder, and test processes that run side by
-    // side never share one.
-    if (!Application::hasDataPath()) {
-        // Removed when the process ends, after the worker threads above the engine that may still
-        // write there.
-        static struct ScratchFolder {
-            std::filesystem::path path = std::filesystem::temp_directory_path() / ("tennis-test-" + std::to_string(getpid()));
-            ~ScratchFolder() {
-                std::error_code ec;
-                std::filesystem::remove_all(path, ec);
-            }
-        } scratch;
-        Application::Init(scratch.path.string());
-    }
+    // The host has just made the context current: everything below is this run's alone.
+    Application::Init(_scratch.path);
     Random::Seed(seed);
-    Input::Reset();
     PlayerPrefs::Use(store ? std::move(store) : std::make_unique<MemoryPreferenceStore>());
     const char* echo = std::getenv("TENNIS_TEST_LOG");
     Log::SetEchoToStderr(echo && *echo == '1');

@@ -16,11 +16,19 @@ struct LogLine {
     LogType type;
 };
 
-// The game host for tests and tools: seeded generator, fixed frame step, scripted input, an
-// in-memory preference store (unless given another) and a record of the log. Physics and HTTP
-// join only when a test adds them. A test ends without a last frame: what it declared after
-// the harness is gone by then.
+// The game host for tests and tools: a fresh context (nothing an earlier harness set is seen),
+// seeded generator, fixed frame step, scripted input, an in-memory preference store (unless
+// given another), a data folder of its own and a record of the log. Physics and HTTP join only
+// when a test adds them. A test ends without a last frame: what it declared after the harness
+// is gone by then.
 class Harness {
+    // Made before the host and removed after it, when the workers of its run are done.
+    struct ScratchFolder {
+        ScratchFolder();
+        ~ScratchFolder();
+        std::string path;
+    } _scratch;
+
 public:
     explicit Harness(uint64_t seed = 1, std::unique_ptr<PreferenceStore> store = nullptr);
     ~Harness();
@@ -47,6 +55,8 @@ public:
     }
 
     PreferenceStore& store();
+    // The data folder of this harness's run, removed with it.
+    const std::string& dataFolder() const { return _scratch.path; }
     const std::vector<LogLine>& log() const { return _log; }
     bool LogContains(const std::string& text) const;
     int LogCount(const std::string& text) const;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ContextValue.h"
 #include "engine/ui/GuiBackend.h"
 #include <functional>
 #include <string>
@@ -10,11 +11,19 @@ namespace engine {
 // returns the value it was given. `color` and `enabled` apply to the elements drawn after they
 // are set; a disabled button is never pressed and a disabled text keeps its value.
 class Gui {
+    // The drawing state of the current context.
+    struct Values {
+        Color color = Color::White();
+        bool enabled = true;
+        bool textAreaBackground = true;
+        GuiBackend* backend = nullptr;
+    };
+
 public:
-    static inline Color color = Color::White();
-    static inline bool enabled = true;
+    static inline ContextValue<Values, Color, &Values::color> color;
+    static inline ContextValue<Values, bool, &Values::enabled> enabled;
     // Whether text areas draw their background (the log view turns it off).
-    static inline bool textAreaBackground = true;
+    static inline ContextValue<Values, bool, &Values::textAreaBackground> textAreaBackground;
 
     static Rect Window(int id, Rect rect, const std::function<void(int)>& contents, const std::string& title);
     // The whole window, or `handle` of it, drags the window. Only inside Window contents.
@@ -43,12 +52,14 @@ public:
     static void Space(float pixels);
 
     // The backend of the drawing pass under way; GuiSystem sets it around OnGui.
-    static GuiBackend* backend() { return _backend; }
-    static void SetBackend(GuiBackend* backend) { _backend = backend; }
+    static GuiBackend* backend() { return Context::Current().Get<Values>().backend; }
+    static void SetBackend(GuiBackend* backend) { Context::Current().Get<Values>().backend = backend; }
 
 private:
-    static GuiState State() { return {color, enabled, textAreaBackground}; }
-    static inline GuiBackend* _backend = nullptr;
+    static GuiState State() {
+        const Values& v = Context::Current().Get<Values>();
+        return {v.color, v.enabled, v.textAreaBackground};
+    }
 };
 
 }  // namespace engine

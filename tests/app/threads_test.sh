@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game and the simulator with slow stand-ins: their answers arrive on worker threads while
-# frames run, some only after the run has ended. Under ThreadSanitizer any race fails the run.
+# The game and the simulator with slow stand-ins: their answers run on worker threads at the
+# frames the clock gives them, and those still waiting when the run ends are dropped. Under
+# ThreadSanitizer any race fails the run.
 set -euo pipefail
 tennis=$1
 dir=$(mktemp -d)

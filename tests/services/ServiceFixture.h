@@ -27,14 +27,13 @@
 #include <string>
 #include <unistd.h>
 
-// A fresh data folder (with the log file in it), stand-ins that remember nothing, and a
-// harness. Lines logged on worker threads reach only the log file, so tests read that too.
+// A harness (with its fresh data folder and the log file in it) and stand-ins that remember
+// nothing. Lines logged on worker threads reach only the log file, so tests read that too.
 class ServiceFixture {
 public:
     // `onDisk`: the preference store is the data folder's database rather than memory.
-    explicit ServiceFixture(bool onDisk = false)
-        : dataDir(MakeDir()),
-          h(1, onDisk ? std::make_unique<engine::SqlitePreferenceStore>(engine::PlayerPrefs::DefaultPath()) : nullptr) {
+    explicit ServiceFixture(bool onDisk = false) : dataDir(engine::Application::persistentDataPath()) {
+        if (onDisk) engine::PlayerPrefs::Use(std::make_unique<engine::SqlitePreferenceStore>(engine::PlayerPrefs::DefaultPath()));
         sdk::SdkSettings::Reset();
         sdk::AnalyticsSdk::Reset();
         sdk::AttributionSdk::Reset();
@@ -55,8 +54,6 @@ public:
         Kestrova::Utils::DoOnMainThread::tasks().Drain();
         engine::Log::SetFile("");
         engine::Assets::ClearOverrides();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
 
     // Runs frames until no stand-in's answer waits on the clock and the main thread has taken
@@ -71,16 +68,6 @@ public:
     std::string LogFile() const { return engine::Assets::ReadFile(dataDir + "/tennis.log").value_or(""); }
     bool Logged(const std::string& text) const { return h.LogContains(text) || LogFile().find(text) != std::string::npos; }
 
-    std::string dataDir;
-    engine::testing::Harness h;
-
-private:
-    static std::string MakeDir() {
-        static int counter = 0;
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("tennis-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir);
-        engine::Application::Init(dir.string());
-        return engine::Application::persistentDataPath();
-    }
+    engine::testing::Harness h;  // first: the fixture's run is the harness's context
+    std::string dataDir;         // the harness's own, removed with it
 };

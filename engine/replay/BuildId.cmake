@@ -1,0 +1,25 @@
+# Writes OUT with the build's identity: the commit, "+changes" when the tree differs from it,
+# the build type and the compiler (floating point may differ between them, and so would play).
+execute_process(COMMAND git -C ${SOURCE_DIR} rev-parse --short=12 HEAD
+  OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
+if(failed OR commit STREQUAL "")
+  set(commit "unknown")
+else()
+  execute_process(COMMAND git -C ${SOURCE_DIR} status --porcelain --untracked-files=no
+    OUTPUT_VARIABLE changes OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT changes STREQUAL "")
+    set(commit "${commit}+changes")
+  endif()
+endif()
+if(BUILD_TYPE STREQUAL "")
+  set(BUILD_TYPE "none")
+endif()
+set(text "// Written by engine/replay/BuildId.cmake at every build.\n#include \"engine/replay/ReplayFile.h\"\n\nconst char* engine::ReplayFile::ThisBuild() { return \"${commit} ${BUILD_TYPE} ${COMPILER}\"; }\n")
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+else()
+  set(old "")
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE ${OUT} "${text}")
+endif()

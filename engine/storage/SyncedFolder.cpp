@@ -1,0 +1,7 @@
+#include "engine/storage/SyncedFolder.h"
+
+namespace engine {
+
+void SyncedFolder::Changed() {}  // the file system keeps what was written
+
+}  // namespace engine
