@@ -1,4 +1,5 @@
 #include "console/ConsoleCommands.h"
+#include "engine/core/Context.h"
 #include "console/ConsoleCommandException.h"
 #include "console/ConsoleTypeConversion.h"
 #include "engine/core/Log.h"
@@ -105,9 +106,14 @@ bool TryOverloads(const ConsoleCommands::Overloads& overloads, const std::vector
 
 }  // namespace
 
+namespace {
+struct Registry {
+    std::map<std::string, ConsoleCommands::Overloads> methods;
+};
+}  // namespace
+
 std::map<std::string, ConsoleCommands::Overloads>& ConsoleCommands::consoleMethods() {
-    static std::map<std::string, Overloads> methods;
-    return methods;
+    return engine::Context::Current().Get<Registry>().methods;
 }
 
 void ConsoleCommands::AddCommandProvider(CommandProvider* instance, const std::vector<MethodInfo>* methods) {

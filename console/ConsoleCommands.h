@@ -8,7 +8,7 @@
 
 namespace Quill::GMConsole {
 
-// The process-wide registry of console commands and their small command language: words,
+// The current context's registry of console commands and their small command language: words,
 // quoted texts, [nested commands] and (groups). Main thread only.
 class ConsoleCommands {
 public:
@@ -45,9 +45,6 @@ public:
 
     // Nested commands deeper than this are refused, so that no typed line can exhaust the stack.
     static constexpr int kMaxNesting = 32;
-
-    // Forgets every command: a fresh process, for tests.
-    static void Clear() { consoleMethods().clear(); }
 };
 
 }  // namespace Quill::GMConsole

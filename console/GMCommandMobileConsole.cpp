@@ -79,7 +79,7 @@ void GMCommandMobileConsole::Awake() {
     if (!cmdInstance) {
         cmdInstance = std::make_unique<GMCommand>();
         ConsoleCommands::AddCommandProvider(cmdInstance.get());
-        static bool providerAdded = false;
+        bool& providerAdded = engine::Context::Current().Get<Shared>().providerAdded;
         if (!providerAdded) GMLogger::AddProvider(std::make_shared<EngineLogProvider>());
         providerAdded = true;
     }

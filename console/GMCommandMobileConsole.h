@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ContextValue.h"
 #include "console/GMCommand.h"
 #include "console/LogInfo.h"
 #include "console/LogInfoFilter.h"
@@ -21,6 +22,11 @@ class EngineLogProvider;
 // window with a command line and a paged, filtered view of the engine log. It survives scene
 // loads and captures the engine log from the moment it is created.
 class GMCommandMobileConsole : public engine::Behaviour {
+    struct Shared {
+        std::unique_ptr<GMCommand> cmdInstance;
+        bool providerAdded = false;  // the logger's provider into the engine log
+    };
+
 public:
     using LogList = std::deque<LogInfo>;
 
@@ -41,7 +47,8 @@ public:
     std::string gmCommandText = "help";
     glm::vec2 scrollPosition{0, 0};
     LogInfoFilter logInfo = LogInfoFilter::VERBOSE;
-    static inline std::unique_ptr<GMCommand> cmdInstance;
+    // Shared by every window of the current context.
+    static inline engine::ContextValue<Shared, std::unique_ptr<GMCommand>, &Shared::cmdInstance> cmdInstance;
     std::map<LogInfoFilter, LogList> dicLogs = EmptyLogs();
     // Each filter keeps its newest entries up to this many, so a long session stays bounded.
     int maxLogEntries = 5000;

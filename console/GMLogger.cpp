@@ -1,5 +1,6 @@
 #include "console/GMLogger.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Context.h"
 #include <algorithm>
 #include <cxxabi.h>
 #include <cstdlib>
@@ -16,10 +17,8 @@ struct Shared {
     GMLogger::Settings settings;
 };
 
-Shared& State() {
-    static Shared* shared = new Shared();  // loggers may still be used from static destructors
-    return *shared;
-}
+// The current context's; the process's for what logs outside any run (static destructors).
+Shared& State() { return engine::Context::Current().Get<Shared>(); }
 
 bool LevelOn(const GMLogger::Settings& s, LogLevel level) {
     switch (level) {

@@ -8,5 +8,5 @@ void InstagramButton::Fields(engine::FieldVisitor& f) {
     f.Method("RateUs", [this] { RateUs(); });
 }
 
-void InstagramButton::Instagram() { engine::OpenUrl(MetaSettings::Load().instagramUrl); }
-void InstagramButton::RateUs() { engine::OpenUrl(MetaSettings::Load().rateUsUrl); }
+void InstagramButton::Instagram() { engine::OpenUrl(MetaSettings::Read().instagramUrl); }
+void InstagramButton::RateUs() { engine::OpenUrl(MetaSettings::Read().rateUsUrl); }

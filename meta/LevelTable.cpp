@@ -1,15 +1,13 @@
 #include "meta/LevelTable.h"
-#include "engine/core/JsonReader.h"
+#include "engine/core/Load.h"
 #include "engine/core/Log.h"
-#include <stdexcept>
 
 std::optional<LevelSettings> LevelTable::ForLevel(int level) {
-    std::optional<LevelTable> table;
-    try {
-        table = engine::Resources::Load<LevelTable>("LevelTable");
-    } catch (const std::exception& e) {
-        engine::Log::Warning(std::string("level table: ") + e.what());
+    auto table = engine::Load<LevelTable>("LevelTable");
+    if (!table) {
+        if (!table.missing()) engine::Log::Warning(table.error());
+        return std::nullopt;
     }
-    if (!table || level < 0 || size_t(level) >= table->levels.size()) return std::nullopt;
+    if (level < 0 || size_t(level) >= table->levels.size()) return std::nullopt;
     return table->levels[size_t(level)];
 }

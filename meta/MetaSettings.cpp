@@ -1,7 +1,10 @@
 #include "meta/MetaSettings.h"
-#include "engine/core/JsonReader.h"
+#include "engine/core/Load.h"
+#include "engine/core/Log.h"
 
-MetaSettings MetaSettings::Load() {
-    if (auto s = engine::Resources::Load<MetaSettings>("MetaSettings")) return *s;
+MetaSettings MetaSettings::Read() {
+    auto s = engine::Load<MetaSettings>("MetaSettings");
+    if (s) return *s;
+    if (!s.missing()) engine::Log::Warning(s.error());
     return {};
 }

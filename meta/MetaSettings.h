@@ -15,8 +15,8 @@ struct MetaSettings {
         f("rateUsUrl", rateUsUrl);
     }
 
-    // The record, or these defaults when it is missing.
-    static MetaSettings Load();
+    // The record, or these defaults when it is missing or cannot be read (a warning then says why).
+    static MetaSettings Read();
     // The port `tennis timeserver` listens on unless told otherwise.
     static constexpr int defaultTimeServerPort = 8642;
 };

@@ -1,4 +1,6 @@
 #include "meta/ModifyOutfit.h"
+#include "engine/core/Load.h"
+#include "engine/core/Log.h"
 #include "engine/presentation/Renderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "meta/GameKeys.h"
@@ -36,14 +38,21 @@ void ModifyOutfit::Awake() {
     if (dontUpdateOnAwake) return;
     const std::string name = player ? "Player_" + std::to_string(engine::PlayerPrefs::GetInt(GameKeys::Player))
                                     : "Outfit_" + std::to_string(engine::PlayerPrefs::GetInt(GameKeys::Match));
-    outfit = Outfit::Load(name);
+    // A number past the last record leaves the model in its scene look; a record that cannot be
+    // read does too, and the designer hears why.
+    auto loaded = engine::Load<Outfit>(name);
+    if (!loaded && !loaded.missing()) engine::Log::Warning(loaded.error());
+    outfit = loaded ? std::optional<Outfit>(std::move(*loaded)) : std::nullopt;
     SetOutfit(false);
 }
 
 void ModifyOutfit::Initialize(int index) {
-    auto loaded = Outfit::Load("Outfit_" + std::to_string(index));
-    if (!loaded) return;
-    outfit = std::move(loaded);
+    auto loaded = engine::Load<Outfit>("Outfit_" + std::to_string(index));
+    if (!loaded) {
+        if (!loaded.missing()) engine::Log::Warning(loaded.error());
+        return;
+    }
+    outfit = std::move(*loaded);
     SetOutfit(false);
 }
 

@@ -1,4 +1,6 @@
 #include "meta/PlayerShop.h"
+#include "engine/core/Load.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -43,8 +45,13 @@ void PlayerShop::Fields(engine::FieldVisitor& f) {
 
 void PlayerShop::Start() {
     for (int n = 0;; ++n) {
-        auto outfit = Outfit::Load("Player_" + std::to_string(n));
-        if (!outfit) break;
+        // The line ends at the first number without a record; one that cannot be read ends it
+        // too, and the designer hears why.
+        auto outfit = engine::Load<Outfit>("Player_" + std::to_string(n));
+        if (!outfit) {
+            if (!outfit.missing()) engine::Log::Warning(outfit.error());
+            break;
+        }
         engine::Entity& stand = engine::Runtime::Current().CreateEntity("Mannequin " + std::to_string(n));
         stand.transform().SetPosition({float(n) * dist, 0, 0});
         engine::Entity* model =
@@ -54,7 +61,7 @@ void PlayerShop::Start() {
         if (model) {
             model->name = "Character";
             if (auto* look = model->GetComponent<ModifyOutfit>()) {
-                look->outfit = std::move(outfit);
+                look->outfit = std::move(*outfit);
                 look->SetOutfit(false);
             }
         }

@@ -18,7 +18,7 @@ void TimeManager::Awake() {
     }
     sharedInstance = this;
     engine::DontDestroyOnLoad(entity());
-    if (_url.empty()) _url = MetaSettings::Load().timeUrl;
+    if (_url.empty()) _url = MetaSettings::Read().timeUrl;
 }
 
 void TimeManager::OnDestroy() {

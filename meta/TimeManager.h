@@ -1,12 +1,18 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/ContextValue.h"
 #include "engine/core/Routine.h"
 #include <string>
 
 // Fetches the server's date and time of day; one instance lives across scene loads.
 class TimeManager : public engine::Behaviour {
+    struct Kept {
+        TimeManager* sharedInstance = nullptr;
+    };
+
 public:
-    static inline TimeManager* sharedInstance = nullptr;
+    // The current context's.
+    static inline engine::ContextValue<Kept, TimeManager*, &Kept::sharedInstance> sharedInstance;
 
     std::string _url;  // empty: the address of the settings
     std::string _timeData;

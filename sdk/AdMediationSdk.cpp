@@ -1,4 +1,5 @@
 #include "sdk/AdMediationSdk.h"
+#include "sdk/SdkMainThread.h"
 #include "engine/platform/Application.h"
 #include <stdexcept>
 
@@ -30,27 +31,24 @@ void Call(const Fn& fn, Args&&... args) {
 
 }  // namespace
 
-SdkRecord& AdMediationSdk::record() {
-    static SdkRecord* r = new SdkRecord("adMediation", "adMediation");
-    return *r;
-}
+SdkRecord& AdMediationSdk::record() { return S().record; }
 
 int AdMediationSdk::Subscribe(InterstitialListener listener) {
-    _interstitial.emplace(_nextListener, std::move(listener));
-    return _nextListener++;
+    S()._interstitial.emplace(S()._nextListener, std::move(listener));
+    return S()._nextListener++;
 }
 int AdMediationSdk::Subscribe(RewardedVideoListener listener) {
-    _rewarded.emplace(_nextListener, std::move(listener));
-    return _nextListener++;
+    S()._rewarded.emplace(S()._nextListener, std::move(listener));
+    return S()._nextListener++;
 }
 int AdMediationSdk::Subscribe(BannerListener listener) {
-    _banner.emplace(_nextListener, std::move(listener));
-    return _nextListener++;
+    S()._banner.emplace(S()._nextListener, std::move(listener));
+    return S()._nextListener++;
 }
 void AdMediationSdk::Unsubscribe(int id) {
-    _interstitial.erase(id);
-    _rewarded.erase(id);
-    _banner.erase(id);
+    S()._interstitial.erase(id);
+    S()._rewarded.erase(id);
+    S()._banner.erase(id);
 }
 
 void AdMediationSdk::Notify(const std::string& event, std::function<void()> deliver, double delay) {
@@ -80,7 +78,7 @@ void AdMediationSdk::Init(const std::string& appKey, const std::vector<AdUnit>& 
     record().Add({{"call", "init"}, {"keyGiven", !appKey.empty()}, {"units", names}});
     if (record().Told("failStart")) throw std::runtime_error("ad mediation stand-in: start-up failed");
     for (AdUnit u : units) {
-        _units.push_back(u);
+        S()._units.push_back(u);
         if (u == AdUnit::RewardedVideo && !record().Told("silent")) MakeRewardedAvailable();
     }
 }
@@ -90,8 +88,8 @@ void AdMediationSdk::MakeRewardedAvailable() {
         "rewardedVideoAvailabilityChanged",
         [] {
             bool fill = !record().Told("noFill");
-            _rewardedAvailable = fill;
-            Each(_rewarded, [fill](const RewardedVideoListener& l) { Call(l.availabilityChanged, fill); });
+            S()._rewardedAvailable = fill;
+            Each(S()._rewarded, [fill](const RewardedVideoListener& l) { Call(l.availabilityChanged, fill); });
         },
         Seconds("loadSeconds", 0.5));
 }
@@ -106,24 +104,24 @@ void AdMediationSdk::FinishLoad() {
     int code = 0;
     std::string description;
     bool started = false;
-    for (AdUnit u : _units) started = started || u == AdUnit::Interstitial;
+    for (AdUnit u : S()._units) started = started || u == AdUnit::Interstitial;
     if (!started) code = 510, description = "Interstitial unit not started";
     else if (record().Told("noFill")) code = 509, description = "No ads to show";
-    else if (_loadErrorsUsed < record().Scripted("loadErrors", 0)) {
-        ++_loadErrorsUsed;
+    else if (S()._loadErrorsUsed < record().Scripted("loadErrors", 0)) {
+        ++S()._loadErrorsUsed;
         code = 520, description = "Load failed";
     }
     if (code) {
         record().Add({{"call", "notify"}, {"event", "interstitialLoadFailed"}, {"code", code}});
-        Each(_interstitial, [&](const InterstitialListener& l) { Call(l.loadFailed, code, description); });
+        Each(S()._interstitial, [&](const InterstitialListener& l) { Call(l.loadFailed, code, description); });
         return;
     }
-    _interstitialLoaded = true;
+    S()._interstitialLoaded = true;
     record().Add({{"call", "notify"}, {"event", "interstitialReady"}});
-    Each(_interstitial, [](const InterstitialListener& l) { Call(l.ready); });
+    Each(S()._interstitial, [](const InterstitialListener& l) { Call(l.ready); });
 }
 
-bool AdMediationSdk::IsInterstitialReady() { return _interstitialLoaded; }
+bool AdMediationSdk::IsInterstitialReady() { return S()._interstitialLoaded; }
 
 void AdMediationSdk::ShowInterstitial() {
     record().Add({{"call", "showInterstitial"}});
@@ -131,33 +129,33 @@ void AdMediationSdk::ShowInterstitial() {
     int code = 0;
     std::string description;
     if (record().Told("showFails")) code = 1022, description = "Show failed";
-    else if (!_interstitialLoaded) code = 509, description = "No ads to show";
-    else if (_showing != Showing::None) code = 1023, description = "Another ad is showing";
+    else if (!S()._interstitialLoaded) code = 509, description = "No ads to show";
+    else if (S()._showing != Showing::None) code = 1023, description = "Another ad is showing";
     if (code) {
         Notify("interstitialShowFailed", [code, description] {
-            Each(_interstitial, [&](const InterstitialListener& l) { Call(l.showFailed, code, description); });
+            Each(S()._interstitial, [&](const InterstitialListener& l) { Call(l.showFailed, code, description); });
         });
         return;
     }
-    _interstitialLoaded = false;
+    S()._interstitialLoaded = false;
     record().AnswerOnMainThread(0, [] { OpenInterstitial(); });
 }
 
 void AdMediationSdk::OpenInterstitial() {
-    _showing = Showing::Interstitial;
-    long long serial = ++_showSerial;
+    S()._showing = Showing::Interstitial;
+    long long serial = ++S()._showSerial;
     record().Add({{"call", "notify"}, {"event", "interstitialOpened"}});
-    Each(_interstitial, [](const InterstitialListener& l) {
+    Each(S()._interstitial, [](const InterstitialListener& l) {
         Call(l.showSucceeded);
         Call(l.opened);
     });
     if (record().Told("manualClose")) return;
     record().AnswerOnMainThread(Seconds("interstitialSeconds", 2), [serial] {
-        if (serial == _showSerial) CloseShowing(true);
+        if (serial == S()._showSerial) CloseShowing(true);
     });
 }
 
-bool AdMediationSdk::IsRewardedVideoAvailable() { return _rewardedAvailable; }
+bool AdMediationSdk::IsRewardedVideoAvailable() { return S()._rewardedAvailable; }
 
 void AdMediationSdk::ShowRewardedVideo() {
     record().Add({{"call", "showRewardedVideo"}});
@@ -165,42 +163,42 @@ void AdMediationSdk::ShowRewardedVideo() {
     int code = 0;
     std::string description;
     if (record().Told("showFails")) code = 1022, description = "Show failed";
-    else if (!_rewardedAvailable) code = 509, description = "No ads to show";
-    else if (_showing != Showing::None) code = 1023, description = "Another ad is showing";
+    else if (!S()._rewardedAvailable) code = 509, description = "No ads to show";
+    else if (S()._showing != Showing::None) code = 1023, description = "Another ad is showing";
     if (code) {
         Notify("rewardedVideoShowFailed", [code, description] {
-            Each(_rewarded, [&](const RewardedVideoListener& l) { Call(l.showFailed, code, description); });
+            Each(S()._rewarded, [&](const RewardedVideoListener& l) { Call(l.showFailed, code, description); });
         });
         return;
     }
-    _rewardedAvailable = false;
+    S()._rewardedAvailable = false;
     record().AnswerOnMainThread(0, [] { OpenRewardedVideo(); });
 }
 
 void AdMediationSdk::OpenRewardedVideo() {
-    _showing = Showing::RewardedVideo;
-    long long serial = ++_showSerial;
+    S()._showing = Showing::RewardedVideo;
+    long long serial = ++S()._showSerial;
     record().Add({{"call", "notify"}, {"event", "rewardedVideoOpened"}});
-    Each(_rewarded, [](const RewardedVideoListener& l) {
+    Each(S()._rewarded, [](const RewardedVideoListener& l) {
         Call(l.opened);
         Call(l.started);
     });
     if (record().Told("manualClose")) return;
     record().AnswerOnMainThread(Seconds("rewardedSeconds", 5), [serial] {
-        if (serial == _showSerial) CloseShowing(true);
+        if (serial == S()._showSerial) CloseShowing(true);
     });
 }
 
 void AdMediationSdk::CloseShowing(bool completed) {
-    Showing was = _showing;
-    _showing = Showing::None;
-    ++_showSerial;
+    Showing was = S()._showing;
+    S()._showing = Showing::None;
+    ++S()._showSerial;
     if (was == Showing::Interstitial) {
         record().Add({{"call", "notify"}, {"event", "interstitialClosed"}});
-        Each(_interstitial, [](const InterstitialListener& l) { Call(l.closed); });
+        Each(S()._interstitial, [](const InterstitialListener& l) { Call(l.closed); });
     } else if (was == Showing::RewardedVideo) {
         record().Add({{"call", "notify"}, {"event", completed ? "rewardedVideoCompleted" : "rewardedVideoClosed"}});
-        Each(_rewarded, [completed](const RewardedVideoListener& l) {
+        Each(S()._rewarded, [completed](const RewardedVideoListener& l) {
             if (completed) {
                 Call(l.ended);
                 Call(l.rewarded, 1, std::string("Reward"));
@@ -212,16 +210,16 @@ void AdMediationSdk::CloseShowing(bool completed) {
 }
 
 void AdMediationSdk::CloseAd() {
-    if (_showing == Showing::None) return;
+    if (S()._showing == Showing::None) return;
     record().Add({{"call", "closeAd"}});
     CloseShowing(false);
 }
 
 void AdMediationSdk::ClickAd() {
-    if (_showing == Showing::None) return;
+    if (S()._showing == Showing::None) return;
     record().Add({{"call", "clickAd"}});
-    if (_showing == Showing::Interstitial) Each(_interstitial, [](const InterstitialListener& l) { Call(l.clicked); });
-    else Each(_rewarded, [](const RewardedVideoListener& l) { Call(l.clicked, std::string("DefaultRewardedVideo")); });
+    if (S()._showing == Showing::Interstitial) Each(S()._interstitial, [](const InterstitialListener& l) { Call(l.clicked); });
+    else Each(S()._rewarded, [](const RewardedVideoListener& l) { Call(l.clicked, std::string("DefaultRewardedVideo")); });
 }
 
 void AdMediationSdk::LoadBanner(int width, int height, BannerPosition position, const std::string& placement) {
@@ -235,8 +233,8 @@ void AdMediationSdk::LoadBanner(int width, int height, BannerPosition position, 
     Notify(
         fill ? "bannerLoaded" : "bannerLoadFailed",
         [fill] {
-            if (fill) Each(_banner, [](const BannerListener& l) { Call(l.loaded); });
-            else Each(_banner, [](const BannerListener& l) { Call(l.loadFailed, 509, std::string("No ads to show")); });
+            if (fill) Each(S()._banner, [](const BannerListener& l) { Call(l.loaded); });
+            else Each(S()._banner, [](const BannerListener& l) { Call(l.loadFailed, 509, std::string("No ads to show")); });
         },
         Seconds("bannerSeconds", 0.5));
 }
@@ -245,16 +243,6 @@ void AdMediationSdk::HideBanner() { record().Add({{"call", "hideBanner"}}); }
 void AdMediationSdk::DestroyBanner() { record().Add({{"call", "destroyBanner"}}); }
 void AdMediationSdk::OnApplicationPause(bool paused) { record().Add({{"call", "onApplicationPause"}, {"paused", paused}}); }
 
-void AdMediationSdk::Reset() {
-    _interstitial.clear();
-    _rewarded.clear();
-    _banner.clear();
-    _units.clear();
-    _interstitialLoaded = _rewardedAvailable = false;
-    _loadErrorsUsed = 0;
-    _showing = Showing::None;
-    ++_showSerial;
-    record().Clear();
-}
+AdMediationSdk::State::~State() { SdkMainThread::Clear(); }
 
 }  // namespace sdk

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Context.h"
 #include "sdk/SdkRecord.h"
 #include <functional>
 #include <map>
@@ -72,7 +73,7 @@ public:
     static void OnApplicationPause(bool paused);
 
     // The ad on screen, for the window's full-screen placeholder.
-    static Showing showing() { return _showing; }
+    static Showing showing() { return S()._showing; }
     // The placeholder's close button: the ad closes now; a rewarded video closed before its end
     // earns nothing.
     static void CloseAd();
@@ -80,8 +81,6 @@ public:
     static void ClickAd();
 
     static SdkRecord& record();
-    // Forgets the units, loads, listeners and the ad on screen (tests).
-    static void Reset();
 
 private:
     static void Notify(const std::string& event, std::function<void()> deliver, double delay = 0);
@@ -90,17 +89,22 @@ private:
     static void OpenRewardedVideo();
     static void CloseShowing(bool completed);
     static void MakeRewardedAvailable();
-
-    static inline std::map<int, InterstitialListener> _interstitial;
-    static inline std::map<int, RewardedVideoListener> _rewarded;
-    static inline std::map<int, BannerListener> _banner;
-    static inline int _nextListener = 1;
-    static inline std::vector<AdUnit> _units;
-    static inline bool _interstitialLoaded = false;
-    static inline bool _rewardedAvailable = false;
-    static inline int _loadErrorsUsed = 0;
-    static inline Showing _showing = Showing::None;
-    static inline long long _showSerial = 0;  // tells a scheduled close which show it belongs to
+    // This stand-in's state in the current context.
+    struct State {
+        ~State();  // drops the answers still on their way to the main thread
+        SdkRecord record{"adMediation", "adMediation"};
+        std::map<int, InterstitialListener> _interstitial;
+        std::map<int, RewardedVideoListener> _rewarded;
+        std::map<int, BannerListener> _banner;
+        int _nextListener = 1;
+        std::vector<AdUnit> _units;
+        bool _interstitialLoaded = false;
+        bool _rewardedAvailable = false;
+        int _loadErrorsUsed = 0;
+        Showing _showing = Showing::None;
+        long long _showSerial = 0;  // tells a scheduled close which show it belongs to
+    };
+    static State& S() { return engine::Context::Current().Get<State>(); }
 };
 
 }  // namespace sdk

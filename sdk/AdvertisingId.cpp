@@ -1,12 +1,19 @@
 #include "sdk/AdvertisingId.h"
+#include "engine/core/Context.h"
+#include "sdk/SdkMainThread.h"
 #include "engine/platform/Application.h"
 
 namespace sdk {
 
-SdkRecord& AdvertisingId::record() {
-    static SdkRecord* r = new SdkRecord("advertisingId", "advertisingId");
-    return *r;
-}
+namespace {
+// The stand-in's record in the current context.
+struct AdvertisingIdState {
+    ~AdvertisingIdState() { SdkMainThread::Clear(); }  // drops the answers still on their way to the main thread
+    SdkRecord record{"advertisingId", "advertisingId"};
+};
+}  // namespace
+
+SdkRecord& AdvertisingId::record() { return engine::Context::Current().Get<AdvertisingIdState>().record; }
 
 void AdvertisingId::RequestAdvertisingIdentifierAsync(Answer answer) {
     std::string id = record().Scripted("id", engine::SystemInfo::deviceUniqueIdentifier());
@@ -19,7 +26,5 @@ void AdvertisingId::RequestAdvertisingIdentifierAsync(Answer answer) {
         answer(id, tracking, error);
     });
 }
-
-void AdvertisingId::Reset() { record().Clear(); }
 
 }  // namespace sdk

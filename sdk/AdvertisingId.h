@@ -15,7 +15,6 @@ public:
     static void RequestAdvertisingIdentifierAsync(Answer answer);
 
     static SdkRecord& record();
-    static void Reset();
 };
 
 }  // namespace sdk

@@ -8,22 +8,19 @@ void FailWhenTold() {
 }
 }  // namespace
 
-SdkRecord& AnalyticsSdk::record() {
-    static SdkRecord* r = new SdkRecord("analytics", "analytics");  // outlives the workers that still write to it
-    return *r;
-}
+SdkRecord& AnalyticsSdk::record() { return S().record; }
 
 void AnalyticsSdk::SetAnalyticsCollectionEnabled(bool enabled) {
     {
-        std::lock_guard guard(_mutex);
-        _collection = enabled;
+        std::lock_guard guard(S()._mutex);
+        S()._collection = enabled;
     }
     record().Add({{"call", "setCollectionEnabled"}, {"enabled", enabled}});
 }
 
 bool AnalyticsSdk::collectionEnabled() {
-    std::lock_guard guard(_mutex);
-    return _collection;
+    std::lock_guard guard(S()._mutex);
+    return S()._collection;
 }
 
 void AnalyticsSdk::LogEvent(const std::string& name) {
@@ -44,24 +41,15 @@ void AnalyticsSdk::LogEvent(const std::string& name, const std::vector<Parameter
 
 void AnalyticsSdk::SetUserProperty(const std::string& name, const std::string& value) {
     {
-        std::lock_guard guard(_mutex);
-        _properties[name] = value;
+        std::lock_guard guard(S()._mutex);
+        S()._properties[name] = value;
     }
     record().Add({{"call", "setUserProperty"}, {"name", name}, {"value", value}});
 }
 
 std::map<std::string, std::string> AnalyticsSdk::UserProperties() {
-    std::lock_guard guard(_mutex);
-    return _properties;
-}
-
-void AnalyticsSdk::Reset() {
-    {
-        std::lock_guard guard(_mutex);
-        _collection = false;
-        _properties.clear();
-    }
-    record().Clear();
+    std::lock_guard guard(S()._mutex);
+    return S()._properties;
 }
 
 }  // namespace sdk

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Context.h"
 #include "sdk/SdkRecord.h"
 #include <cstdint>
 #include <map>
@@ -28,12 +29,16 @@ public:
     static std::map<std::string, std::string> UserProperties();
 
     static SdkRecord& record();
-    static void Reset();
 
 private:
-    static inline std::mutex _mutex;
-    static inline bool _collection = false;
-    static inline std::map<std::string, std::string> _properties;
+    // This stand-in's state in the current context.
+    struct State {
+        SdkRecord record{"analytics", "analytics"};
+        std::mutex _mutex;
+        bool _collection = false;
+        std::map<std::string, std::string> _properties;
+    };
+    static State& S() { return engine::Context::Current().Get<State>(); }
 };
 
 }  // namespace sdk

@@ -3,15 +3,12 @@
 
 namespace sdk {
 
-SdkRecord& AttributionSdk::record() {
-    static SdkRecord* r = new SdkRecord("attribution", "attribution");  // outlives the workers that still write to it
-    return *r;
-}
+SdkRecord& AttributionSdk::record() { return S().record; }
 
 void AttributionSdk::SetDevKey(const std::string& devKey) {
     {
-        std::lock_guard guard(_mutex);
-        _hasKey = !devKey.empty();
+        std::lock_guard guard(S()._mutex);
+        S()._hasKey = !devKey.empty();
     }
     record().Add({{"call", "setDevKey"}, {"keyGiven", !devKey.empty()}});
 }
@@ -20,16 +17,16 @@ void AttributionSdk::SetAppId(const std::string& appId) { record().Add({{"call",
 
 void AttributionSdk::Start(const std::string& devKey) {
     {
-        std::lock_guard guard(_mutex);
-        _started = true;
-        _hasKey = _hasKey || !devKey.empty();
+        std::lock_guard guard(S()._mutex);
+        S()._started = true;
+        S()._hasKey = S()._hasKey || !devKey.empty();
     }
     record().Add({{"call", "start"}, {"keyGiven", !devKey.empty()}});
 }
 
 bool AttributionSdk::started() {
-    std::lock_guard guard(_mutex);
-    return _started;
+    std::lock_guard guard(S()._mutex);
+    return S()._started;
 }
 
 void AttributionSdk::GetConversionData(const std::string& moment,
@@ -46,14 +43,6 @@ void AttributionSdk::TrackAppLaunch() { record().Add({{"call", "trackAppLaunch"}
 void AttributionSdk::TrackRichEvent(const std::string& name, const std::map<std::string, std::string>& values) {
     if (record().Told("failEvents")) throw std::runtime_error("attribution stand-in: event rejected");
     record().Add({{"call", "trackRichEvent"}, {"name", name}, {"values", values}});
-}
-
-void AttributionSdk::Reset() {
-    {
-        std::lock_guard guard(_mutex);
-        _hasKey = _started = false;
-    }
-    record().Clear();
 }
 
 }  // namespace sdk

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Context.h"
 #include "sdk/SdkRecord.h"
 #include <functional>
 #include <map>
@@ -23,12 +24,16 @@ public:
     static bool started();
 
     static SdkRecord& record();
-    static void Reset();
 
 private:
-    static inline std::mutex _mutex;
-    static inline bool _hasKey = false;
-    static inline bool _started = false;
+    // This stand-in's state in the current context.
+    struct State {
+        SdkRecord record{"attribution", "attribution"};
+        std::mutex _mutex;
+        bool _hasKey = false;
+        bool _started = false;
+    };
+    static State& S() { return engine::Context::Current().Get<State>(); }
 };
 
 }  // namespace sdk

@@ -1,4 +1,5 @@
 #include "sdk/DependencyChecker.h"
+#include "engine/core/Context.h"
 
 namespace sdk {
 
@@ -16,10 +17,14 @@ const char* DependencyChecker::StatusName(Status status) {
     return "UnavailableOther";
 }
 
-SdkRecord& DependencyChecker::record() {
-    static SdkRecord* r = new SdkRecord("dependencies", "dependencies");  // outlives the workers that still write to it
-    return *r;
-}
+namespace {
+// The stand-in's record in the current context.
+struct DependencyCheckerState {
+    SdkRecord record{"dependencies", "dependencies"};
+};
+}  // namespace
+
+SdkRecord& DependencyChecker::record() { return engine::Context::Current().Get<DependencyCheckerState>().record; }
 
 void DependencyChecker::CheckAndFixDependenciesAsync(std::function<void(Status)> continuation) {
     int status = record().Scripted("status", 0);

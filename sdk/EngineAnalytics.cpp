@@ -1,11 +1,16 @@
 #include "sdk/EngineAnalytics.h"
+#include "engine/core/Context.h"
 
 namespace sdk {
 
-SdkRecord& EngineAnalytics::record() {
-    static SdkRecord* r = new SdkRecord("engine_analytics");  // outlives the workers that still write to it
-    return *r;
-}
+namespace {
+// The stand-in's record in the current context.
+struct EngineAnalyticsState {
+    SdkRecord record{"engine_analytics"};
+};
+}  // namespace
+
+SdkRecord& EngineAnalytics::record() { return engine::Context::Current().Get<EngineAnalyticsState>().record; }
 
 void EngineAnalytics::CustomEvent(const std::string& name, const SdkValueMap& values) {
     nlohmann::json params = nlohmann::json::object();

@@ -1,4 +1,5 @@
 #include "sdk/HouseAdsPlugin.h"
+#include "sdk/SdkMainThread.h"
 #include <stdexcept>
 
 namespace sdk {
@@ -22,10 +23,7 @@ std::string WithoutKey(const std::string& record) {
 
 }  // namespace
 
-SdkRecord& HouseAdsPlugin::record() {
-    static SdkRecord* r = new SdkRecord("houseAds", "houseAds");
-    return *r;
-}
+SdkRecord& HouseAdsPlugin::record() { return S().record; }
 
 int HouseAdsPlugin::Call(const std::string& method, const std::vector<std::string>& args) {
     nlohmann::json entry = {{"call", method}};
@@ -48,14 +46,14 @@ int HouseAdsPlugin::Call(const std::string& method, const std::vector<std::strin
     } else if (method == "ShowIntertitialAds") {
         if (fails) Send("fullads_error: no ad to show");
         else {
-            long long show = ++_shows;
+            long long show = ++S()._shows;
             Send("fullads_show");
             Deliver("fullads_close", 2, show);
         }
     } else if (method == "ShowRewardAds") {
         if (fails) Send("videoads_error: no ad to show");
         else {
-            long long show = ++_shows;
+            long long show = ++S()._shows;
             Send("videoads_show");
             Deliver("videoads_end", 5, show);
             Deliver("videoads_close", 5, show);
@@ -72,35 +70,30 @@ void HouseAdsPlugin::Send(const std::string& event, double afterSeconds) { Deliv
 
 void HouseAdsPlugin::Deliver(const std::string& event, double afterSeconds, long long show) {
     record().AnswerOnMainThread(afterSeconds, [event, show] {
-        if (show && show <= _closedUpTo) return;
-        if (event == "fullads_show") _showing = Showing::Interstitial;
-        else if (event == "videoads_show") _showing = Showing::RewardedVideo;
-        else if (event == "fullads_close" || event == "videoads_close") _showing = Showing::None;
+        if (show && show <= S()._closedUpTo) return;
+        if (event == "fullads_show") S()._showing = Showing::Interstitial;
+        else if (event == "videoads_show") S()._showing = Showing::RewardedVideo;
+        else if (event == "fullads_close" || event == "videoads_close") S()._showing = Showing::None;
         record().Add({{"call", "event"}, {"event", event}});
         if (auto receiver = _receiver) receiver(event);
     });
 }
 
 void HouseAdsPlugin::CloseAd() {
-    if (_showing == Showing::None) return;
+    if (S()._showing == Showing::None) return;
     record().Add({{"call", "closeAd"}});
-    const char* close = _showing == Showing::Interstitial ? "fullads_close" : "videoads_close";
-    _showing = Showing::None;
-    _closedUpTo = _shows;
+    const char* close = S()._showing == Showing::Interstitial ? "fullads_close" : "videoads_close";
+    S()._showing = Showing::None;
+    S()._closedUpTo = S()._shows;
     Send(close);
 }
 
 void HouseAdsPlugin::ClickAd() {
-    if (_showing == Showing::None) return;
+    if (S()._showing == Showing::None) return;
     record().Add({{"call", "clickAd"}});
-    Send(_showing == Showing::Interstitial ? "fullads_click" : "videoads_click");
+    Send(S()._showing == Showing::Interstitial ? "fullads_click" : "videoads_click");
 }
 
-void HouseAdsPlugin::Reset() {
-    _receiver = nullptr;
-    _showing = Showing::None;
-    _closedUpTo = _shows;
-    record().Clear();
-}
+HouseAdsPlugin::State::~State() { SdkMainThread::Clear(); }
 
 }  // namespace sdk

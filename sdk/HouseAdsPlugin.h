@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Context.h"
 #include "sdk/SdkRecord.h"
 #include <functional>
 #include <string>
@@ -28,7 +29,7 @@ public:
 
     // The house ad on screen, for the window's full-screen placeholder: from the delivery of its
     // show event string to that of its close.
-    static Showing showing() { return _showing; }
+    static Showing showing() { return S()._showing; }
     // The placeholder's close button: the ad leaves the screen now and its close event string
     // follows ("videoads_close" with no "videoads_end" before it for a rewarded video); the
     // end and close the plugin had planned for that show are dropped.
@@ -37,7 +38,6 @@ public:
     static void ClickAd();
 
     static SdkRecord& record();
-    static void Reset();
 
 private:
     // `show` names the show an end or close belongs to, so a close button can cancel them; 0
@@ -45,9 +45,15 @@ private:
     static void Deliver(const std::string& event, double afterSeconds, long long show);
 
     static inline std::function<void(const std::string&)> _receiver;
-    static inline Showing _showing = Showing::None;
-    static inline long long _shows = 0;       // shows asked for so far
-    static inline long long _closedUpTo = 0;  // shows whose planned end and close are dropped
+    // This stand-in's state in the current context.
+    struct State {
+        ~State();  // drops the answers still on their way to the main thread
+        SdkRecord record{"houseAds", "houseAds"};
+        Showing _showing = Showing::None;
+        long long _shows = 0;       // shows asked for so far
+        long long _closedUpTo = 0;  // shows whose planned end and close are dropped
+    };
+    static State& S() { return engine::Context::Current().Get<State>(); }
 };
 
 }  // namespace sdk

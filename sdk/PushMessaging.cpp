@@ -28,15 +28,12 @@ PushMessaging::Message FromJson(const nlohmann::json& j) {
 
 }  // namespace
 
-SdkRecord& PushMessaging::record() {
-    static SdkRecord* r = new SdkRecord("push", "push");  // outlives the workers that still write to it
-    return *r;
-}
+SdkRecord& PushMessaging::record() { return S().record; }
 
 void PushMessaging::SetTokenRegistrationOnInitEnabled(bool enabled) {
     {
-        std::lock_guard guard(_mutex);
-        _registerToken = enabled;
+        std::lock_guard guard(S()._mutex);
+        S()._registerToken = enabled;
     }
     record().Add({{"call", "setTokenRegistrationOnInitEnabled"}, {"enabled", enabled}});
 }
@@ -45,11 +42,11 @@ int PushMessaging::AddMessageReceived(MessageHandler handler) {
     int id;
     bool sendSettings;
     {
-        std::lock_guard guard(_mutex);
-        id = _nextId++;
-        _messageHandlers[id] = std::move(handler);
-        sendSettings = !_settingsMessagesSent;
-        _settingsMessagesSent = true;
+        std::lock_guard guard(S()._mutex);
+        id = S()._nextId++;
+        S()._messageHandlers[id] = std::move(handler);
+        sendSettings = !S()._settingsMessagesSent;
+        S()._settingsMessagesSent = true;
     }
     if (sendSettings) {
         auto messages = record().Scripted("messages", nlohmann::json::array());
@@ -61,24 +58,24 @@ int PushMessaging::AddMessageReceived(MessageHandler handler) {
 }
 
 void PushMessaging::RemoveMessageReceived(int id) {
-    std::lock_guard guard(_mutex);
-    _messageHandlers.erase(id);
+    std::lock_guard guard(S()._mutex);
+    S()._messageHandlers.erase(id);
 }
 
 int PushMessaging::AddTokenReceived(TokenHandler handler) {
     int id;
     bool announce;
     {
-        std::lock_guard guard(_mutex);
-        id = _nextId++;
-        _tokenHandlers[id] = std::move(handler);
-        announce = _registerToken;
+        std::lock_guard guard(S()._mutex);
+        id = S()._nextId++;
+        S()._tokenHandlers[id] = std::move(handler);
+        announce = S()._registerToken;
     }
     if (announce) {
         record().AnswerOnWorker([id] {
-            std::lock_guard guard(_mutex);
-            auto it = _tokenHandlers.find(id);
-            if (it == _tokenHandlers.end()) return;
+            std::lock_guard guard(S()._mutex);
+            auto it = S()._tokenHandlers.find(id);
+            if (it == S()._tokenHandlers.end()) return;
             record().Add({{"call", "tokenReceived"}, {"tokenGiven", true}});
             TokenHandler h = it->second;
             h("", DeviceToken());
@@ -88,8 +85,8 @@ int PushMessaging::AddTokenReceived(TokenHandler handler) {
 }
 
 void PushMessaging::RemoveTokenReceived(int id) {
-    std::lock_guard guard(_mutex);
-    _tokenHandlers.erase(id);
+    std::lock_guard guard(S()._mutex);
+    S()._tokenHandlers.erase(id);
 }
 
 void PushMessaging::SubscribeAsync(const std::string& topic) {
@@ -101,23 +98,12 @@ void PushMessaging::Inject(const std::string& sender, Message message) {
 }
 
 void PushMessaging::DeliverMessage(const std::string& sender, const Message& message) {
-    std::lock_guard guard(_mutex);
-    record().Add({{"call", "messageReceived"}, {"from", sender}, {"handlers", _messageHandlers.size()}});
+    std::lock_guard guard(S()._mutex);
+    record().Add({{"call", "messageReceived"}, {"from", sender}, {"handlers", S()._messageHandlers.size()}});
     // A copy: a handler may remove itself.
-    auto handlers = _messageHandlers;
+    auto handlers = S()._messageHandlers;
     for (auto& [id, h] : handlers)
-        if (_messageHandlers.count(id)) h(sender, message);
-}
-
-void PushMessaging::Reset() {
-    {
-        std::lock_guard guard(_mutex);
-        _messageHandlers.clear();
-        _tokenHandlers.clear();
-        _registerToken = false;
-        _settingsMessagesSent = false;
-    }
-    record().Clear();
+        if (S()._messageHandlers.count(id)) h(sender, message);
 }
 
 }  // namespace sdk

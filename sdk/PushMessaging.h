@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Context.h"
 #include "sdk/SdkRecord.h"
 #include <functional>
 #include <map>
@@ -38,16 +39,20 @@ public:
     static void Inject(const std::string& sender, Message message);
 
     static SdkRecord& record();
-    static void Reset();
 
 private:
     static void DeliverMessage(const std::string& sender, const Message& message);
-    static inline std::recursive_mutex _mutex;
-    static inline std::map<int, MessageHandler> _messageHandlers;
-    static inline std::map<int, TokenHandler> _tokenHandlers;
-    static inline int _nextId = 1;
-    static inline bool _registerToken = false;
-    static inline bool _settingsMessagesSent = false;
+    // This stand-in's state in the current context.
+    struct State {
+        SdkRecord record{"push", "push"};
+        std::recursive_mutex _mutex;
+        std::map<int, MessageHandler> _messageHandlers;
+        std::map<int, TokenHandler> _tokenHandlers;
+        int _nextId = 1;
+        bool _registerToken = false;
+        bool _settingsMessagesSent = false;
+    };
+    static State& S() { return engine::Context::Current().Get<State>(); }
 };
 
 }  // namespace sdk

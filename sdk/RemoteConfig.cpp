@@ -1,4 +1,5 @@
 #include "sdk/RemoteConfig.h"
+#include "engine/core/Context.h"
 #include "sdk/RemoteConfigSource.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -28,7 +29,9 @@ std::string DefaultSource() {
     return std::filesystem::exists(path, ec) ? path : std::string();
 }
 
+// The service's state in the current context, with its record.
 struct ConfigState {
+    SdkRecord record{"remote_config", "remoteConfig"};
     std::mutex mutex;
     RemoteConfig::ConfigSettings settings;
     RemoteConfig::FetchInfo info;
@@ -37,10 +40,7 @@ struct ConfigState {
     RemoteConfig::Clock::time_point lastSuccess{};
 };
 
-ConfigState& S() {
-    static ConfigState* state = new ConfigState();  // outlives the workers that still use it
-    return *state;
-}
+ConfigState& S() { return engine::Context::Current().Get<ConfigState>(); }
 
 }  // namespace
 
@@ -69,10 +69,7 @@ bool RemoteConfig::ConfigValue::BooleanValue() const {
     return t == "true" || t == "1" || t == "yes" || t == "on";
 }
 
-SdkRecord& RemoteConfig::record() {
-    static SdkRecord* r = new SdkRecord("remote_config", "remoteConfig");  // outlives the workers that still write to it
-    return *r;
-}
+SdkRecord& RemoteConfig::record() { return S().record; }
 
 RemoteConfig::ConfigSettings RemoteConfig::Settings() {
     std::lock_guard guard(S().mutex);
@@ -204,20 +201,6 @@ std::vector<std::string> RemoteConfig::Keys() {
     for (auto& [k, v] : S().defaults) keys.insert(k);
     for (auto& [k, v] : S().active) keys.insert(k);
     return {keys.begin(), keys.end()};
-}
-
-void RemoteConfig::Reset() {
-    {
-        std::lock_guard guard(S().mutex);
-        S().settings = ConfigSettings{};
-        S().info = FetchInfo{};
-        S().defaults.clear();
-        S().active.clear();
-        S().fetched.clear();
-        S().hasFetched = false;
-        S().lastSuccess = {};
-    }
-    record().Clear();
 }
 
 }  // namespace sdk

@@ -57,7 +57,6 @@ public:
     static std::vector<std::string> Keys();
 
     static SdkRecord& record();
-    static void Reset();
 };
 
 }  // namespace sdk

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Context.h"
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -35,9 +36,13 @@ public:
     static std::string FilePath();
 
 private:
-    static inline std::mutex _mutex;
-    static inline nlohmann::json _settings = nlohmann::json::object();
-    static inline bool _read = false;
+    // The current context's settings.
+    struct State {
+        std::mutex _mutex;
+        nlohmann::json _settings = nlohmann::json::object();
+        bool _read = false;
+    };
+    static State& S() { return engine::Context::Current().Get<State>(); }
 };
 
 }  // namespace sdk

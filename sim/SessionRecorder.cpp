@@ -1,6 +1,8 @@
 #include "sim/SessionRecorder.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Context.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpAnswers.h"
 #include "engine/host/GameHost.h"
 #include "engine/platform/Application.h"
 #include "engine/replay/Checksum.h"
@@ -49,13 +51,25 @@ void SessionRecorder::Start(engine::GameHost& host) {
     h.about["recorded"] = when;
     host.AddSystem(_outcome);
     _outcome.Start();
+    // Answers are kept by the frame of the session they arrived in.
+    const auto startFrame = uint32_t(engine::Time::frameCount());
+    engine::HttpAnswers::Listen([this, startFrame](const engine::HttpAnswers::Answer& a) {
+        _file.answers.push_back(a);
+        _file.answers.back().frame -= startFrame;
+    });
     _input.Start();
     _started = true;
+}
+
+void SessionRecorder::Stop() {
+    _input.Stop();
+    engine::HttpAnswers::Listen({});
 }
 
 engine::Result<void> SessionRecorder::Save(const std::string& path) {
     if (!_started) return engine::Failure{"nothing was recorded"};
     _input.Stop();
+    engine::HttpAnswers::Listen({});
     _file.outcome = _outcome.Finish();
     _file.frames = _input.TakeFrames();
     _file.outcome["frames"] = _file.frames.size();

@@ -23,7 +23,7 @@ public:
     engine::InputSource& input() { return _input; }
     engine::ReplayFile::Header& header() { return _file.header; }
     void Start(engine::GameHost& host);
-    void Stop() { _input.Stop(); }
+    void Stop();
     // The frames so far; the outcome is taken here, so after the host has shut down.
     engine::Result<void> Save(const std::string& path);
 

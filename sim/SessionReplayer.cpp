@@ -1,5 +1,7 @@
 #include "sim/SessionReplayer.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpAnswers.h"
 #include "engine/host/GameHost.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/MemoryPreferenceStore.h"
@@ -37,6 +39,9 @@ engine::Result<void> SessionReplayer::Start(engine::GameHost& host, const std::f
     engine::SystemInfo::UseDeviceIdentifier(_file.header.device);
     if (addToWorld) addToWorld(host.runtime());
     engine::Random::Seed(_file.header.seed);
+    auto answers = _file.answers;
+    for (auto& a : answers) a.frame += uint32_t(engine::Time::frameCount());
+    engine::HttpAnswers::Give(std::move(answers));
     host.AddSystem(_outcome);
     _outcome.Start();
     return host.LoadFirstScene(_file.header.scene);
@@ -54,13 +59,10 @@ nlohmann::json SessionReplayer::Finish() {
 }
 
 engine::Result<nlohmann::json> SessionReplayer::RunHeadless(const std::function<void(engine::Runtime&)>& addToWorld) {
-    engine::Result<void> played;
-    {
-        engine::GameHost host({.input = &input(), .physics = physics(), .http = http(), .poses = poses()});
-        played = Start(host, addToWorld);
-        while (played && !done()) played = Step(host);
-        host.Shutdown();
-    }
+    engine::GameHost host({.input = &input(), .physics = physics(), .http = http(), .poses = poses()});
+    engine::Result<void> played = Start(host, addToWorld);
+    while (played && !done()) played = Step(host);
+    host.Shutdown();
     if (!played) return engine::Failure{played.error()};
-    return Finish();
+    return Finish();  // while the host's run, with what its stand-ins received, is still there
 }

@@ -1,8 +1,9 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/OutsideFile.h"
+#include "engine/core/OutsideJson.h"
 #include <cmath>
-#include <map>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -44,11 +45,6 @@ bool ReadValue(const nlohmann::json& j, int count, glm::vec4& out) {
     return true;
 }
 
-std::map<std::string, std::shared_ptr<AnimationClip>>& Loaded() {
-    static std::map<std::string, std::shared_ptr<AnimationClip>> loaded;
-    return loaded;
-}
-
 }  // namespace
 
 int ComponentCount(AnimatedProperty property) {
@@ -80,15 +76,13 @@ float AnimationClip::LocalTime(float elapsed) const {
     return std::fmod(std::max(elapsed, 0.0f), length);
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, const std::string& text, std::string& error) {
-    auto fail = [&](const std::string& what) {
-        error = "animation '" + name + "': " + what;
-        return nullptr;
-    };
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+Result<std::shared_ptr<AnimationClip>> AnimationClip::Parse(std::string_view text, const std::string& source) {
+    auto fail = [&](const std::string& what) { return Failure{source + ": " + what}; };
+    auto parsed = OutsideJson::Parse(text, source);
+    if (!parsed) return parsed.failure();
+    nlohmann::json& j = *parsed;
+    if (!j.is_object()) return fail("not a JSON object");
     auto clip = std::make_shared<AnimationClip>();
-    clip->name = name;
     if (j.contains("loop")) {
         if (!j["loop"].is_boolean()) return fail("loop is not true or false");
         clip->loop = j["loop"].get<bool>();
@@ -137,22 +131,11 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, con
     return clip;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& name, std::string& error) {
-    // Names come from data; keep them inside the animations folder.
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
-        error = "bad animation name '" + name + "'";
-        return nullptr;
-    }
-    std::string path = Assets::Path("animations/" + name + ".json");
-    if (auto it = Loaded().find(path); it != Loaded().end()) return it->second;
-    auto text = Assets::ReadFile(path);
-    if (!text) {
-        error = "no animation '" + name + "' (" + path + ")";
-        return nullptr;
-    }
-    auto clip = Parse(name, *text, error);
-    if (clip) Loaded()[path] = clip;
-    return clip;
+Result<std::shared_ptr<AnimationClip>> AssetFile<AnimationClip>::Read(const std::string& name) {
+    const std::string path = Assets::Path("animations/" + name + ".json");
+    auto text = OutsideFile::Read(path, kMaxAssetBytes);
+    if (!text) return text.failure();
+    return AnimationClip::Parse(*text, path);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
+#include "engine/core/Load.h"
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -36,7 +38,8 @@ struct AnimationTrack {
     glm::vec4 Sample(float time) const;
 };
 
-// A keyframed clip from assets/animations/NAME.json:
+// A keyframed clip, engine::Load<AnimationClip>(name), read once a run from
+// assets/animations/NAME.json:
 //   {"length": 0.5, "loop": false,
 //    "tracks": [{"path": "Character/Racket", "property": "rotation",
 //                "keys": [[0, [0, 0, 0]], [0.2, [-80, 0, 0]], [0.5, [0, 0, 0]]]}]}
@@ -49,14 +52,19 @@ public:
     bool loop = false;
     std::vector<AnimationTrack> tracks;
 
-    // The clip as read from its text; nullptr with `error` naming the clip and the bad member.
-    static std::shared_ptr<AnimationClip> Parse(const std::string& name, const std::string& text, std::string& error);
-    // assets/animations/NAME.json, read once per run.
-    static std::shared_ptr<AnimationClip> Load(const std::string& name, std::string& error);
+    // The clip in `text`, or the reason naming `source` and the bad member.
+    static Result<std::shared_ptr<AnimationClip>> Parse(std::string_view text, const std::string& source);
 
     // Clip time for a state that has played `elapsed` seconds: wraps when looping, else stops
     // at the end.
     float LocalTime(float elapsed) const;
+};
+
+template <>
+struct AssetFile<AnimationClip> {
+    static constexpr const char* kind = "animation";
+    static constexpr bool forTheRun = true;
+    static Result<std::shared_ptr<AnimationClip>> Read(const std::string& name);
 };
 
 // Components a property has in a key (rotation: 3 Euler angles).

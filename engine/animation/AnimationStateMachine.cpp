@@ -1,18 +1,14 @@
 #include "engine/animation/AnimationStateMachine.h"
 #include "engine/core/Assets.h"
+#include "engine/core/OutsideFile.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/presentation/AnimationController.h"
 #include <cmath>
-#include <map>
 #include <nlohmann/json.hpp>
 
 namespace engine {
 
 namespace {
-
-std::map<std::string, std::shared_ptr<AnimationStateMachine>>& Loaded() {
-    static std::map<std::string, std::shared_ptr<AnimationStateMachine>> loaded;
-    return loaded;
-}
 
 bool Holds(const AnimationCondition& c, const AnimationController& a) {
     using Kind = AnimationCondition::Kind;
@@ -81,16 +77,13 @@ const AnimationTransition* AnimationStateMachine::Choose(int state, const Animat
     return nullptr;
 }
 
-std::shared_ptr<AnimationStateMachine> AnimationStateMachine::Parse(const std::string& name, const std::string& text,
-                                                                    std::string& error) {
-    auto fail = [&](const std::string& what) {
-        error = "animation states '" + name + "': " + what;
-        return nullptr;
-    };
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+Result<std::shared_ptr<AnimationStateMachine>> AnimationStateMachine::Parse(std::string_view text, const std::string& source) {
+    auto fail = [&](const std::string& what) { return Failure{source + ": " + what}; };
+    auto parsed = OutsideJson::Parse(text, source);
+    if (!parsed) return parsed.failure();
+    nlohmann::json& j = *parsed;
+    if (!j.is_object()) return fail("not a JSON object");
     auto m = std::make_shared<AnimationStateMachine>();
-    m->name = name;
     if (j.contains("fade")) {
         if (!j["fade"].is_number() || !(j["fade"].get<float>() >= 0)) return fail("fade is not a number of seconds");
         m->fade = j["fade"].get<float>();
@@ -109,9 +102,9 @@ std::shared_ptr<AnimationStateMachine> AnimationStateMachine::Parse(const std::s
         if (m->Find(s.name) >= 0) return fail(where + " repeats the state '" + s.name + "'");
         if (js.contains("clip")) {
             if (!js["clip"].is_string()) return fail(where + ".clip is not text");
-            std::string clipError;
-            s.clip = AnimationClip::Load(js["clip"].get<std::string>(), clipError);
-            if (!s.clip) return fail(where + ": " + clipError);
+            auto clip = Load<AnimationClip>(js["clip"].get<std::string>());
+            if (!clip) return fail(where + ": " + clip.error());
+            s.clip = *clip;
         }
         if (js.contains("speed")) {
             if (!js["speed"].is_number() || !std::isfinite(js["speed"].get<float>()))
@@ -172,21 +165,11 @@ std::shared_ptr<AnimationStateMachine> AnimationStateMachine::Parse(const std::s
     return m;
 }
 
-std::shared_ptr<AnimationStateMachine> AnimationStateMachine::Load(const std::string& name, std::string& error) {
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
-        error = "bad animation states name '" + name + "'";
-        return nullptr;
-    }
-    std::string path = Assets::Path("animations/states/" + name + ".json");
-    if (auto it = Loaded().find(path); it != Loaded().end()) return it->second;
-    auto text = Assets::ReadFile(path);
-    if (!text) {
-        error = "no animation states '" + name + "' (" + path + ")";
-        return nullptr;
-    }
-    auto m = Parse(name, *text, error);
-    if (m) Loaded()[path] = m;
-    return m;
+Result<std::shared_ptr<AnimationStateMachine>> AssetFile<AnimationStateMachine>::Read(const std::string& name) {
+    const std::string path = Assets::Path("animations/states/" + name + ".json");
+    auto text = OutsideFile::Read(path, kMaxAssetBytes);
+    if (!text) return text.failure();
+    return AnimationStateMachine::Parse(*text, path);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/animation/AnimationClip.h"
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -32,7 +33,8 @@ struct AnimationState {
     int thenState = -1;
 };
 
-// The states of one kind of animation controller, as data in assets/animations/states/NAME.json:
+// The states of one kind of animation controller, engine::Load<AnimationStateMachine>(name), as
+// data in assets/animations/states/NAME.json, read once a run:
 //   {"start": "Idle", "fade": 0.1, "unscaledTime": false,
 //    "states": [{"name": "Idle", "clip": "CharacterIdle"},
 //               {"name": "Hit", "clip": "CharacterHitRight", "then": "Idle"}],
@@ -51,14 +53,21 @@ public:
     std::vector<AnimationTransition> transitions;
     std::vector<std::vector<int>> transitionsFrom;  // per state: the transitions that may leave it, in order
 
-    // Clips are loaded by name as the states name them; a missing clip fails the whole machine.
-    static std::shared_ptr<AnimationStateMachine> Parse(const std::string& name, const std::string& text, std::string& error);
-    static std::shared_ptr<AnimationStateMachine> Load(const std::string& name, std::string& error);
+    // The machine in `text`, or the reason naming `source` and the bad member. Clips are
+    // loaded by name as the states name them; a clip that cannot be loaded fails the machine.
+    static Result<std::shared_ptr<AnimationStateMachine>> Parse(std::string_view text, const std::string& source);
 
     int Find(const std::string& state) const;  // -1 when there is none
     // The first transition out of `state` whose conditions hold for `controller`, or nullptr. A
     // transition from any state into the current one needs a trigger (it restarts the state).
     const AnimationTransition* Choose(int state, const AnimationController& controller) const;
+};
+
+template <>
+struct AssetFile<AnimationStateMachine> {
+    static constexpr const char* kind = "animation states";
+    static constexpr bool forTheRun = true;
+    static Result<std::shared_ptr<AnimationStateMachine>> Read(const std::string& name);
 };
 
 }  // namespace engine

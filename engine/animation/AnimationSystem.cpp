@@ -243,14 +243,13 @@ void AnimationSystem::Advance(AnimationController& controller, float dt) {
     if (!controller.playback) controller.playback = std::make_shared<AnimationPlayback>();
     AnimationPlayback& p = *controller.playback;
     if (!p.machine || !SameName(p.machineName, controller.states)) {
-        std::string error;
-        auto machine = AnimationStateMachine::Load(controller.states, error);
+        auto machine = Load<AnimationStateMachine>(controller.states);
         if (!machine) {
-            Report(error + " (on " + controller.entity().Path() + ")");
+            Report(machine.error() + " (on " + controller.entity().Path() + ")");
             return;
         }
         p = AnimationPlayback{};
-        p.machine = machine;
+        p.machine = *machine;
         p.machineName = controller.states;
     }
     const AnimationStateMachine& m = *p.machine;

@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/core/Assets.h"
 #include "engine/core/JsonFieldReader.h"
 #include "engine/core/OutsideJson.h"
 #include <nlohmann/json.hpp>
@@ -29,21 +28,6 @@ public:
     static void Fill(const nlohmann::json& object, T& record) {
         JsonFieldReader reader(object, false);
         record.Fields(reader);
-    }
-};
-
-// Records stored by name under assets/resources/ ("Player_3" reads resources/Player_3.json).
-class Resources {
-public:
-    template <class T>
-    static std::optional<T> Load(const std::string& name) {
-        auto text = Assets::ReadFile(Assets::ResourcePath(name));
-        if (!text) return std::nullopt;
-        try {
-            return JsonReader::FromJson<T>(*text, name);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
     }
 };
 

@@ -14,7 +14,7 @@ Result<std::string> OutsideFile::Read(const std::string& path, size_t maxBytes, 
     // until a writer came, and a device need not end.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return Failure{path + ": no such file"};
+        if (errno == ENOENT) return Failure{path + ": no such file", true};
         if (errno == EISDIR) return Failure{path + ": is a directory, not a file"};
         return Failure{path + ": cannot be read (" + std::strerror(errno) + ")"};
     }

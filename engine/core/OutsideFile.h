@@ -15,7 +15,7 @@ public:
     static constexpr size_t kMaxContentBytes = 64u << 20;  // MIDI and content files
     static constexpr size_t kMaxRecordBytes = 256u << 20;  // the stand-ins' record files
 
-    // The whole file, or the reason: missing, a directory, not a regular file (a FIFO, a
+    // The whole file, or the reason: missing (`missing()`), a directory, not a regular file (a FIFO, a
     // device), unreadable, empty (unless `allowEmpty`), or larger than `maxBytes`.
     static Result<std::string> Read(const std::string& path, size_t maxBytes, bool allowEmpty = false);
     // Whether `path` can be written: its folder exists and it is not a directory.

@@ -79,7 +79,7 @@ Result<nlohmann::json> OutsideJson::Parse(std::string_view text, const std::stri
 
 Result<nlohmann::json> OutsideJson::ReadFile(const std::string& path, size_t maxBytes) {
     auto text = OutsideFile::Read(path, maxBytes);
-    if (!text) return Failure{text.error()};
+    if (!text) return text.failure();
     return Parse(*text, path);
 }
 

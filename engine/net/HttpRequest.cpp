@@ -1,6 +1,8 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Context.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpAnswers.h"
 #include <curl/curl.h>
 #include <set>
 
@@ -22,6 +24,8 @@ struct HttpRequest::State {
     std::shared_ptr<AudioClip> clip;
     std::shared_ptr<AssetBundle> bundle;
     bool textureTried = false, clipTried = false, bundleTried = false;
+    uint32_t number = 0;    // among the session's requests of the network (HttpAnswers)
+    bool replayed = false;  // answered by a replay, not the network
 
     ~State() { Detach(); }
     void Detach();
@@ -43,11 +47,34 @@ CURLM* Multi() {
 struct Transfers {
     std::set<HttpRequest::State*> inFlight;
     std::vector<std::weak_ptr<HttpRequest::State>> localReads;
+    std::vector<std::weak_ptr<HttpRequest::State>> replayed;  // waiting for a replay's answer
 };
 
 std::set<HttpRequest::State*>& InFlight() { return Context::Current().Get<Transfers>().inFlight; }
 
 std::vector<std::weak_ptr<HttpRequest::State>>& LocalReads() { return Context::Current().Get<Transfers>().localReads; }
+
+std::vector<std::weak_ptr<HttpRequest::State>>& Replayed() { return Context::Current().Get<Transfers>().replayed; }
+
+// A replay's answers arrive in the frame the recorded ones did.
+void AnswerReplayed() {
+    auto& waiting = Replayed();
+    for (size_t i = 0; i < waiting.size();) {
+        auto s = waiting[i].lock();
+        const HttpAnswers::Answer* a = s && !s->done ? HttpAnswers::Due(s->number, uint32_t(Time::frameCount())) : nullptr;
+        if (s && !s->done && !a) {
+            ++i;
+            continue;
+        }
+        if (a) {
+            s->status = a->status;
+            s->error = a->error;
+            s->body = a->body;
+            s->done = true;
+        }
+        waiting.erase(waiting.begin() + long(i));
+    }
+}
 
 const std::string& Empty() {
     static const std::string empty;
@@ -135,6 +162,12 @@ HttpRequest HttpRequest::Get(const std::string& url) {
         LocalReads().push_back(r._state);
         return r;
     }
+    s.number = HttpAnswers::Number();
+    if (HttpAnswers::replaying()) {
+        s.replayed = true;
+        Replayed().push_back(r._state);
+        return r;
+    }
     s.easy = curl_easy_init();
     if (!s.easy) {
         s.error = "Could not start the transfer";
@@ -172,6 +205,7 @@ void HttpRequest::Pump() {
     LocalReads().clear();
     for (auto& w : reads)
         if (auto s = w.lock(); s && !s->done) ReadLocal(*s);
+    if (!Replayed().empty()) AnswerReplayed();
 
     if (InFlight().empty()) return;
     int running = 0;
@@ -192,10 +226,12 @@ void HttpRequest::Pump() {
         else if (code >= 400) s->error = s->statusLine.empty() ? "HTTP " + std::to_string(code) : s->statusLine;
         s->Detach();
         s->done = true;
+        if (HttpAnswers::listening())
+            HttpAnswers::Heard({s->number, uint32_t(Time::frameCount()), s->status, s->url, s->error, s->body});
     }
 }
 
-int HttpRequest::ActiveCount() { return int(InFlight().size() + LocalReads().size()); }
+int HttpRequest::ActiveCount() { return int(InFlight().size() + LocalReads().size() + Replayed().size()); }
 
 const std::string& HttpRequest::url() const { return _state ? _state->url : Empty(); }
 bool HttpRequest::done() const { return _state && _state->done; }

@@ -1,4 +1,6 @@
 #include "engine/presentation/AudioClip.h"
+#include "engine/core/Assets.h"
+#include "engine/core/OutsideFile.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -97,6 +99,19 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::vector<uint8_t>& b) {
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::vector<uint8_t>& bytes) {
     if (auto c = DecodeWav(bytes)) return c;
     return DecodeOgg(bytes);
+}
+
+Result<std::shared_ptr<AudioClip>> AssetFile<AudioClip>::Read(const std::string& name) {
+    const std::string base = Assets::Path("audio/" + name);
+    for (const char* ext : {".wav", ".ogg"}) {
+        auto file = OutsideFile::Read(base + ext, kMaxAssetBytes);
+        if (file.missing()) continue;
+        if (!file) return file.failure();
+        auto clip = AudioClip::Decode(std::vector<uint8_t>(file->begin(), file->end()));
+        if (!clip) return Failure{base + ext + ": not a sound of WAV (PCM 8, 16, 24 or 32 bit, float 32 bit) or Ogg Vorbis"};
+        return clip;
+    }
+    return Failure{base + ".wav, " + base + ".ogg: no such file", true};
 }
 
 }  // namespace engine

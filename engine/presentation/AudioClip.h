@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Load.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,15 @@ public:
 
     // WAV (PCM 8/16/24/32 bit, float 32 bit) or Ogg Vorbis; nullptr for anything else.
     static std::shared_ptr<AudioClip> Decode(const std::vector<uint8_t>& bytes);
+};
+
+// A sound of the assets, engine::Load<AudioClip>(name): audio/NAME.wav or, failing that,
+// audio/NAME.ogg, decoded once and shared while any source holds it.
+template <>
+struct AssetFile<AudioClip> {
+    static constexpr const char* kind = "sound";
+    static constexpr bool forTheRun = false;
+    static Result<std::shared_ptr<AudioClip>> Read(const std::string& name);
 };
 
 }  // namespace engine

@@ -1,30 +1,11 @@
 #include "engine/presentation/AudioSource.h"
-#include "engine/core/Assets.h"
+#include "engine/core/Entity.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include <cmath>
-#include <map>
 
 namespace engine {
-
-namespace {
-// Clips named in data are decoded once and shared by every source that names them.
-std::shared_ptr<AudioClip> LoadClip(const std::string& name) {
-    static std::map<std::string, std::weak_ptr<AudioClip>> loaded;
-    if (auto c = loaded[name].lock()) return c;
-    for (const char* ext : {".wav", ".ogg"}) {
-        auto text = Assets::ReadFile(Assets::Path("audio/" + name + ext));
-        if (!text) continue;
-        auto clip = AudioClip::Decode(std::vector<uint8_t>(text->begin(), text->end()));
-        if (!clip) break;
-        clip->name = name;
-        loaded[name] = clip;
-        return clip;
-    }
-    return nullptr;
-}
-}  // namespace
 
 void AudioSource::Fields(FieldVisitor& f) {
     f.Type("AudioSource");
@@ -38,8 +19,10 @@ void AudioSource::Fields(FieldVisitor& f) {
 
 void AudioSource::Awake() {
     if (!clip && !clipName.empty()) {
-        clip = LoadClip(clipName);
-        if (!clip) Log::Warning("AudioSource: no sound named '" + clipName + "' in the assets' audio folder");
+        // Clips named in data are decoded once and shared by every source that names them.
+        auto loaded = Load<AudioClip>(clipName);
+        if (loaded) clip = *loaded;
+        else Log::Warning("AudioSource on " + entity().Path() + ": " + loaded.error());
     }
     if (playOnAwake) Play();
 }

@@ -1,59 +1,31 @@
 #include "engine/presentation/Material.h"
-#include "engine/core/OutsideJson.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FieldError.h"
 #include "engine/core/JsonFieldReader.h"
 #include "engine/presentation/Texture2D.h"
-#include <map>
 #include <nlohmann/json.hpp>
 
 namespace engine {
-
-namespace {
-std::map<std::string, std::shared_ptr<Material>>& Loaded() {
-    static std::map<std::string, std::shared_ptr<Material>> loaded;
-    return loaded;
-}
-}  // namespace
 
 void Material::Fields(FieldVisitor& f) {
     f("color", color);
     std::string textureName = texture ? texture->name : std::string();
     f("texture", textureName);
     if (!f.Reading() || !f.Has("texture")) return;
-    texture = textureName.empty() ? nullptr : Texture2D::LoadAsset(textureName);
-    if (!textureName.empty() && !texture) throw FieldError("texture", "no picture textures/" + textureName + ".png");
+    if (textureName.empty()) {
+        texture = nullptr;
+        return;
+    }
+    auto loaded = Load<Texture2D>(textureName);
+    if (!loaded) throw FieldError("texture", loaded.error());
+    texture = *loaded;
 }
 
-std::shared_ptr<Material> Material::Load(const std::string& name, std::string* error) {
-    auto set = [&](const std::string& e) {
-        if (error) *error = e;
-        return nullptr;
-    };
-    if (auto it = Loaded().find(name); it != Loaded().end()) return it->second;
-    // Names come from data; keep them inside the materials folder.
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
-        return set("bad material name '" + name + "'");
-    std::string path = Assets::Path("materials/" + name + ".json");
-    auto text = Assets::ReadFile(path);
-    if (!text) return set("no material '" + name + "' (" + path + ")");
+Result<std::shared_ptr<Material>> AssetFile<Material>::Read(const std::string& name) {
     auto m = std::make_shared<Material>();
-    m->name = name;
-    auto parsed = OutsideJson::Parse(*text, path);
-    if (!parsed) return set(parsed.error());
-    try {
-        const nlohmann::json& j = *parsed;
-        if (!j.is_object()) return set(path + ": not a JSON object");
-        JsonFieldReader reader(j, true);
-        m->Fields(reader);
-    } catch (const std::exception& e) {
-        return set(path + ": " + e.what());
-    }
-    Loaded()[name] = m;
+    if (auto read = ReadAssetFields(Assets::Path("materials/" + name + ".json"), *m); !read) return read.failure();
     return m;
 }
-
-void Material::ClearLoaded() { Loaded().clear(); }
 
 std::shared_ptr<Material> Material::Instance(const Material& m) {
     auto copy = std::make_shared<Material>(m);
@@ -80,9 +52,9 @@ void FieldIO<std::shared_ptr<Material>>::Visit(FieldVisitor& f, const char* name
         v = nullptr;
         return;
     }
-    std::string error;
-    v = Material::Load(materialName, &error);
-    if (!v) throw FieldError(name ? name : "[]", error);
+    auto loaded = Load<Material>(materialName);
+    if (!loaded) throw FieldError(name ? name : "[]", loaded.error());
+    v = *loaded;
 }
 
 }  // namespace engine

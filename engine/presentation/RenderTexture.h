@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Load.h"
 #include "engine/presentation/Texture.h"
 #include <memory>
 #include <string>
@@ -7,7 +8,8 @@
 namespace engine {
 
 // A picture a camera draws into (the results bracket shows the characters this way). Named
-// ones are shared by every field that names them; the renderer fills them.
+// ones, engine::Load<RenderTexture>(name), are made at defaultSize on first use and shared by
+// every field that names them in a run; the renderer fills them.
 class RenderTexture : public Texture {
 public:
     RenderTexture(int width, int height) : _width(width), _height(height) {}
@@ -15,11 +17,18 @@ public:
     int height() const override { return _height; }
 
     static constexpr int defaultSize = 256;
-    // The one render texture of this name, made at defaultSize on first use.
-    static std::shared_ptr<RenderTexture> Named(const std::string& name);
 
 private:
     int _width, _height;
+};
+
+template <>
+struct AssetFile<RenderTexture> {
+    static constexpr const char* kind = "render texture";
+    static constexpr bool forTheRun = true;  // a camera and an image that never meet still share it
+    static Result<std::shared_ptr<RenderTexture>> Read(const std::string&) {
+        return std::make_shared<RenderTexture>(RenderTexture::defaultSize, RenderTexture::defaultSize);
+    }
 };
 
 // A render-texture field names it; every field with that name shares one.

@@ -29,8 +29,9 @@ void FieldIO<std::shared_ptr<Sprite>>::Visit(FieldVisitor& f, const char* name, 
         v = nullptr;
         return;
     }
-    v = Sprite::Create(Texture2D::LoadAsset(textureName));
-    if (!v) throw FieldError(name ? name : "[]", "no picture textures/" + textureName + ".png");
+    auto loaded = Load<Texture2D>(textureName);
+    if (!loaded) throw FieldError(name ? name : "[]", loaded.error());
+    v = Sprite::Create(*loaded);
 }
 
 }  // namespace engine

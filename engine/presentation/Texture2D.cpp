@@ -2,11 +2,11 @@
 #include "engine/core/Assets.h"
 #include "engine/core/FieldError.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideFile.h"
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstring>
-#include <map>
 #include <string_view>
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
@@ -64,46 +64,55 @@ bool OtherFormat(const std::vector<uint8_t>& b) {
     return false;
 }
 
-}  // namespace
-
-bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return false;
-    if (OtherFormat(bytes)) {
-        Log::Warning("picture refused: not a PNG, JPEG, BMP, TGA or GIF file");
-        return false;
-    }
+// Why the decoder must not be given these bytes, judged by their start and what their header
+// claims; nothing when they may be tried. The header is checked before decoding, because the
+// decoder allocates what it promises: no more pixels than kMaxPixels, and no more raw bytes
+// than the compressed data can hold (deflate shrinks by at most kMaxDeflateRatio).
+Result<void> Refusal(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() > size_t(INT_MAX)) return Failure{"picture refused: more bytes than a picture may have"};
+    if (OtherFormat(bytes)) return Failure{"picture refused: not a PNG, JPEG, BMP, TGA or GIF file"};
     int w = 0, h = 0, channels = 0;
-    // The header is checked before decoding, because the decoder allocates what it promises:
-    // no more pixels than kMaxPixels, and no more raw bytes than the compressed data can hold
-    // (deflate shrinks by at most kMaxDeflateRatio).
-    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) return false;
-    if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxPixels) {
-        Log::Warning("picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused: more than " +
-                     std::to_string(kMaxPixels) + " pixels");
-        return false;
-    }
+    if (bytes.empty() || !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) return {};
+    if (w <= 0 || h <= 0 || int64_t(w) * h > Texture2D::kMaxPixels)
+        return Failure{"picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused: more than " +
+                       std::to_string(Texture2D::kMaxPixels) + " pixels"};
     static const uint8_t pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     bool png = bytes.size() >= sizeof pngSignature && std::equal(pngSignature, pngSignature + 8, bytes.begin());
+    if (!png) return {};
+    if (!PngChunksFit(bytes)) return Failure{"picture refused: a PNG chunk claims more bytes than the file holds"};
     int64_t bytesPerSample = stbi_is_16_bit_from_memory(bytes.data(), int(bytes.size())) ? 2 : 1;
     int64_t raw = int64_t(h) * (1 + int64_t(w) * channels * bytesPerSample);
-    if (png && !PngChunksFit(bytes)) {
-        Log::Warning("picture refused: a PNG chunk claims more bytes than the file holds");
-        return false;
-    }
-    if (png && raw > int64_t(bytes.size()) * kMaxDeflateRatio) {
-        Log::Warning("picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused: its " +
-                     std::to_string(bytes.size()) + " bytes cannot hold that many");
-        return false;
-    }
+    if (raw > int64_t(bytes.size()) * Texture2D::kMaxDeflateRatio)
+        return Failure{"picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused: its " +
+                       std::to_string(bytes.size()) + " bytes cannot hold that many"};
+    return {};
+}
+
+}  // namespace
+
+Result<void> Texture2D::Decode(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return Failure{"no bytes"};
+    if (auto refused = Refusal(bytes); !refused) return refused;
+    int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-    if (!data) return false;
+    if (!data) return Failure{"not a PNG, JPEG, BMP, TGA or GIF picture, or a damaged one"};
     _width = w;
     _height = h;
     _pixels.assign(data, data + size_t(w) * size_t(h) * 4);
     stbi_image_free(data);
     _destroyed = false;
     _revision = NextRevision();
-    return true;
+    return {};
+}
+
+bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
+    // A picture refused for its claims is worth a line; bytes that are no picture at all (a web
+    // page instead of an image) are the caller's to report.
+    if (auto refused = Refusal(bytes); !refused) {
+        Log::Warning(refused.error());
+        return false;
+    }
+    return Decode(bytes).ok();
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromBytes(const std::vector<uint8_t>& bytes) {
@@ -130,16 +139,13 @@ void Texture2D::Destroy() {
     _revision = NextRevision();
 }
 
-std::shared_ptr<Texture2D> Texture2D::LoadAsset(const std::string& name) {
-    static std::map<std::string, std::weak_ptr<Texture2D>> loaded;
-    if (auto t = loaded[name].lock(); t && !t->destroyed()) return t;
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return nullptr;
-    auto file = Assets::ReadFile(Assets::Path("textures/" + name + ".png"));
-    if (!file) return nullptr;
-    auto t = FromBytes(std::vector<uint8_t>(file->begin(), file->end()));
-    if (!t) return nullptr;
-    t->name = name;
-    loaded[name] = t;
+Result<std::shared_ptr<Texture2D>> AssetFile<Texture2D>::Read(const std::string& name) {
+    const std::string path = Assets::Path("textures/" + name + ".png");
+    auto file = OutsideFile::Read(path, kMaxAssetBytes);
+    if (!file) return file.failure();
+    auto t = std::make_shared<Texture2D>();
+    if (auto decoded = t->Decode(std::vector<uint8_t>(file->begin(), file->end())); !decoded)
+        return Failure{path + ": " + decoded.error()};
     return t;
 }
 
@@ -151,8 +157,9 @@ void FieldIO<std::shared_ptr<Texture2D>>::Visit(FieldVisitor& f, const char* nam
         v = nullptr;
         return;
     }
-    v = Texture2D::LoadAsset(textureName);
-    if (!v) throw FieldError(name ? name : "[]", "no picture textures/" + textureName + ".png");
+    auto loaded = Load<Texture2D>(textureName);
+    if (!loaded) throw FieldError(name ? name : "[]", loaded.error());
+    v = *loaded;
 }
 
 }  // namespace engine

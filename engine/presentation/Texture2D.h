@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Load.h"
 #include "engine/presentation/Texture.h"
 #include <cstdint>
 #include <memory>
@@ -36,7 +37,8 @@ public:
     static constexpr int64_t kMaxDeflateRatio = 1032;
 
     // Replaces size and pixels with a PNG, JPEG, BMP, TGA or GIF picture. False, and the
-    // texture unchanged, when the bytes hold no picture.
+    // texture unchanged, when the bytes hold no picture; a picture refused for what its header
+    // claims is a warning.
     bool LoadImage(const std::vector<uint8_t>& bytes);
     static std::shared_ptr<Texture2D> FromBytes(const std::vector<uint8_t>& bytes);
     std::vector<uint8_t> EncodeToPNG() const;
@@ -45,16 +47,25 @@ public:
     void Destroy();
     bool destroyed() const { return _destroyed; }
 
-    // A picture of the assets by name: textures/NAME.png, decoded once and then shared.
-    static std::shared_ptr<Texture2D> LoadAsset(const std::string& name);
-
 private:
+    friend struct AssetFile<Texture2D>;
     static uint64_t NextRevision();
+    // LoadImage with the reason for a failure instead of a warning.
+    Result<void> Decode(const std::vector<uint8_t>& bytes);
 
     int _width = 0, _height = 0;
     std::vector<uint8_t> _pixels;
     bool _destroyed = false;
     uint64_t _revision = NextRevision();
+};
+
+// A picture of the assets, engine::Load<Texture2D>(name): textures/NAME.png, decoded once and
+// shared while anything shows it.
+template <>
+struct AssetFile<Texture2D> {
+    static constexpr const char* kind = "texture";
+    static constexpr bool forTheRun = false;
+    static Result<std::shared_ptr<Texture2D>> Read(const std::string& name);
 };
 
 // A texture field names a picture of the assets ("icon" reads textures/icon.png).

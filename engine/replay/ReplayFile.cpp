@@ -189,6 +189,15 @@ std::string ReplayFile::Encode() const {
         if (flags & kTouches) Put(out, uint32_t(f.pointer.touchCount), 4);
         before = f;
     }
+    Put(out, answers.size(), 4);
+    for (const auto& a : answers) {
+        Put(out, a.request, 4);
+        Put(out, a.frame, 4);
+        Put(out, uint32_t(a.status), 4);
+        PutBlock(out, a.url);
+        PutBlock(out, a.error);
+        PutBlock(out, std::string(a.body.begin(), a.body.end()));
+    }
     PutBlock(out, Dump(outcome));
     Put(out, Checksum::Of(out), 8);
     return out;
@@ -246,6 +255,23 @@ Result<ReplayFile> ReplayFile::Decode(std::string_view bytes, const std::string&
             return bad("the pointer is off any screen");
         if (f.pointer.touchCount < 0 || f.pointer.touchCount > kMaxTouches) return bad("no touch count");
         file.frames.push_back(f);
+    }
+    const uint64_t answers = in.Get(4);
+    if (in.isShort()) return damaged("the count of the network's answers is missing");
+    // Each answer takes at least its 24 bytes of numbers and lengths.
+    if (answers > in.left() / 24) return damaged("fewer network answers than it counts");
+    for (uint64_t i = 0; i < answers; ++i) {
+        HttpAnswers::Answer a;
+        a.request = uint32_t(in.Get(4));
+        a.frame = uint32_t(in.Get(4));
+        a.status = int(int32_t(uint32_t(in.Get(4))));
+        a.url = std::string(in.Block());
+        a.error = std::string(in.Block());
+        auto body = in.Block();
+        a.body.assign(body.begin(), body.end());
+        if (in.isShort()) return damaged("network answer " + std::to_string(i + 1) + " ends early");
+        if (a.status < 0 || a.status > 999) return damaged("network answer " + std::to_string(i + 1) + ": no HTTP status");
+        file.answers.push_back(std::move(a));
     }
     auto outcomeText = in.Block();
     if (in.isShort()) return damaged("what the session did is cut short");

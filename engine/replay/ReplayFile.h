@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Result.h"
+#include "engine/net/HttpAnswers.h"
 #include "engine/replay/ReplayFrame.h"
 #include "engine/storage/PreferenceStore.h"
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace engine {
 // recording saw it (kept for the replay to compare with; opaque here).
 //
 // On disk: "TNREPLAY", the format number (2 bytes, little-endian), the header as a JSON object,
-// the frames packed (each only what changed since the one before), what the session did as a
+// the frames packed (each only what changed since the one before), the network's answers, what the session did as a
 // JSON object, and an FNV-1a checksum of everything before it. Numbers are little-endian.
 class ReplayFile {
 public:
@@ -46,6 +47,8 @@ public:
 
     Header header;
     std::vector<ReplayFrame> frames;
+    // What the network answered, with the frame each answer arrived in.
+    std::vector<HttpAnswers::Answer> answers;
     nlohmann::json outcome = nlohmann::json::object();
 
     // The identity of this build: commit, build type and compiler.

@@ -38,6 +38,7 @@ Harness::~Harness() {
     host.Shutdown();
     Log::RemoveHook(_hook);
     Log::SetEchoToStderr(true);
+    Log::SetFile("");  // the file is in the harness's folder, which goes with it
 }
 
 void Harness::Step(float seconds) {

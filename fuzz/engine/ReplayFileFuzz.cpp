@@ -2,7 +2,7 @@
 // again sealed with its right checksum (so the fuzzer reaches the header, frames and outcome
 // behind the seal, as a tool that rewrote a file would). Either it is refused with one line
 // naming it, or it is a replay that writes back to the same bytes' meaning: read again, the
-// same header, frames and outcome.
+// same header, frames, network answers and outcome.
 #include "FuzzSupport.h"
 #include "engine/replay/Checksum.h"
 #include "engine/replay/ReplayFile.h"
@@ -29,6 +29,12 @@ void Try(std::string_view bytes) {
         Check(std::bit_cast<uint32_t>(a.frameTime) == std::bit_cast<uint32_t>(b.frameTime));
         Check(a.pointer.position == b.pointer.position && a.pointer.held == b.pointer.held &&
               a.pointer.touchCount == b.pointer.touchCount);
+    }
+    Check(again->answers.size() == read->answers.size());
+    for (size_t i = 0; i < read->answers.size(); ++i) {
+        const auto &a = read->answers[i], &b = again->answers[i];
+        Check(a.request == b.request && a.frame == b.frame && a.status == b.status && a.url == b.url && a.error == b.error &&
+              a.body == b.body);
     }
     Check(again->outcome == read->outcome);
 }

@@ -3,6 +3,7 @@
 // else is a failed fetch that changes no value.
 #include "FuzzSupport.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/platform/Application.h"
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string source = fuzz::ScratchDir() + "/remote.json";
     fuzz::WriteFile(source, fuzz::Text(data, size));
-    RemoteConfig::Reset();
+    engine::Context::Scope run;  // each input a run of its own: nothing fetched before
     SdkSettings::Set({{"remoteConfig", {{"source", source}}}});
     RemoteConfig::SetDefaults({{"kept", std::string("default")}});
     int answers = 0;

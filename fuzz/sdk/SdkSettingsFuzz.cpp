@@ -4,6 +4,7 @@
 // the remote source are taken out before the calls: a settings file may ask for a stall by
 // design, and the remote source has a target of its own.
 #include "FuzzSupport.h"
+#include "engine/core/Context.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideJson.h"
@@ -30,9 +31,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Each input a run of its own, which reads the file afresh; what the calls recorded goes
+    // with it (memory that grows from one input to the next makes the fuzzer run its full leak
+    // check after every input, at several times the input's cost).
+    engine::Context::Scope run;
     fuzz::WriteFile(SdkSettings::FilePath(), fuzz::Text(data, size));
-    SdkSettings::Reset();
-    PushMessaging::Reset();
     nlohmann::json settings = nlohmann::json::object();
     for (const char* name : kSections) {
         nlohmann::json section = SdkSettings::Section(name);
@@ -76,11 +79,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(SdkSettings::Value(j, "from", std::string()) == from && m.data.size() == members &&
               m.notification.has_value() == (j.contains("title") || j.contains("body")));
     }
-    // What the calls recorded is let go: memory that grows from one input to the next makes
-    // the fuzzer run its full leak check after every input, at several times the input's cost.
-    AttributionSdk::Reset();
-    DependencyChecker::record().Clear();
-    PushMessaging::Reset();
-    SdkSettings::Reset();
     return 0;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ContextValue.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "services/ads/AdsBannerPosition.h"
@@ -21,6 +22,10 @@ class UserPropertiesTracker;
 // through the callbacks of its request and reports every step to analytics. Placed in the
 // start-up scene; a second one removes itself. Main thread only.
 class AdHelper : public engine::Behaviour {
+    struct Kept {
+        engine::Ref<AdHelper> instance;
+    };
+
 public:
     using Callback = std::function<void()>;
     static constexpr int NumberRetryIntertitial = 3;
@@ -40,7 +45,8 @@ public:
     Callback onIntertitialFailed, onIntertitialWatched;
     Callback onBannerFailed, onBannerWatched;
     bool skipNextInterstitial = false;
-    static inline engine::Ref<AdHelper> instance;
+    // The current context's.
+    static inline engine::ContextValue<Kept, engine::Ref<AdHelper>, &Kept::instance> instance;
     int indexIntertitialAdsRetry = 0;
     EventData allParamsDics;
 

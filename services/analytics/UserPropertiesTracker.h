@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ContextValue.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include <chrono>
@@ -12,6 +13,10 @@ namespace Kestrova::Utils {
 // once as user properties of the vendor's analytics; also the foreground time, measured between
 // resume and pause or quit. Placed in the start-up scene; a second one removes itself.
 class UserPropertiesTracker : public engine::Behaviour {
+    struct Kept {
+        engine::Ref<UserPropertiesTracker> instance;
+    };
+
 public:
     void Fields(engine::FieldVisitor& f) override { f.Type("UserPropertiesTracker"); }
     static constexpr const char* AB = "ab";
@@ -39,7 +44,9 @@ public:
     static constexpr const char* SCOL = "scol";
     static constexpr const char* SOWN = "sown";
 
-    static inline engine::Ref<UserPropertiesTracker> instance;
+    // The current context's.
+
+    static inline engine::ContextValue<Kept, engine::Ref<UserPropertiesTracker>, &Kept::instance> instance;
     std::map<std::string, std::string> keyMap;
     // Start of the current foreground measurement, on the engine's monotonic real-time clock,
     // so that a change of the device clock cannot make the total jump or go negative.

@@ -27,7 +27,7 @@ void FinishFetch(bool error) {
     if (error) {
         GameInitialManager* bootstrap = GameInitialManager::Current();
         if (!bootstrap || bootstrap->IsCanShowLog()) Development::Log("Firebase RemoteConfig Fetch Error", 3);
-        FirebaseManager::onRemoteConfigFetchComplete.Raise(false);
+        FirebaseManager::onRemoteConfigFetchComplete->Raise(false);
         return;
     }
     Development::Log("Firebase RemoteConfig Fetch completed successfully!, Developer to do with Firebase Remote Config Here", 3);
@@ -48,7 +48,7 @@ void FinishFetch(bool error) {
         break;
     case RemoteConfig::LastFetchStatus::Pending: Development::Log("RemoteConfig Latest Fetch call still pending.", 3); break;
     }
-    FirebaseManager::onRemoteConfigFetchComplete.Raise(true);
+    FirebaseManager::onRemoteConfigFetchComplete->Raise(true);
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ void FirebaseManager::Init() {
         // Queued before the fetch starts: the fetch answers on a worker of its own, and its
         // result must reach the main thread after the notice that registers the defaults.
         DoOnMainThread::QueueOnMainThread([] {
-            if (onCheckFirebaseDependencyFinish.HasSubscribers()) onCheckFirebaseDependencyFinish.Raise(true);
+            if (onCheckFirebaseDependencyFinish->HasSubscribers()) onCheckFirebaseDependencyFinish->Raise(true);
         });
         if (remote) {
             RemoteConfig::ConfigSettings settings = RemoteConfig::Settings();

@@ -2,6 +2,7 @@
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/PushMessaging.h"
 #include "sdk/SdkValue.h"
+#include "engine/core/ContextValue.h"
 #include "services/utils/Notification.h"
 #include "services/utils/SingletonMono.h"
 #include <atomic>
@@ -16,6 +17,11 @@ namespace Kestrova::Utils {
 // writes analytics events. Its SDK continuations may run on worker threads; whatever raises a
 // notification is posted to the main thread.
 class FirebaseManager : public SingletonMono<FirebaseManager> {
+    struct Notifications {
+        Notification<bool> onCheckFirebaseDependencyFinish;
+        Notification<bool> onRemoteConfigFetchComplete;
+    };
+
 public:
     bool enableFirebaseCloudMessage = false;
     bool enableFirebaseRemoteConfig = false;
@@ -23,9 +29,12 @@ public:
     float remoteConfigFetchTimeExpire = 0;  // hours
 
     // Raised on the main thread: once the modules are switched on (true), and when a fetch has
-    // finished (true unless the fetch task was cancelled or failed).
-    static inline Notification<bool> onCheckFirebaseDependencyFinish;
-    static inline Notification<bool> onRemoteConfigFetchComplete;
+    // finished (true unless the fetch task was cancelled or failed). The current context's;
+    // reached with ->.
+    static inline engine::ContextValue<Notifications, Notification<bool>, &Notifications::onCheckFirebaseDependencyFinish>
+        onCheckFirebaseDependencyFinish;
+    static inline engine::ContextValue<Notifications, Notification<bool>, &Notifications::onRemoteConfigFetchComplete>
+        onRemoteConfigFetchComplete;
 
     std::string topic = "TestTopic";
 

@@ -25,13 +25,13 @@ GameInitialManager* GameInitialManager::Current() {
 
 void GameInitialManager::OnEnable() {
     _dependencyHandler =
-        FirebaseManager::onCheckFirebaseDependencyFinish.Add([this](bool r) { CheckFirebaseDependencyFinish(r); });
-    _fetchHandler = FirebaseManager::onRemoteConfigFetchComplete.Add([this](bool r) { OnRemoteConfigFetchComplete(r); });
+        FirebaseManager::onCheckFirebaseDependencyFinish->Add([this](bool r) { CheckFirebaseDependencyFinish(r); });
+    _fetchHandler = FirebaseManager::onRemoteConfigFetchComplete->Add([this](bool r) { OnRemoteConfigFetchComplete(r); });
 }
 
 void GameInitialManager::OnDisable() {
-    FirebaseManager::onCheckFirebaseDependencyFinish.Remove(_dependencyHandler);
-    FirebaseManager::onRemoteConfigFetchComplete.Remove(_fetchHandler);
+    FirebaseManager::onCheckFirebaseDependencyFinish->Remove(_dependencyHandler);
+    FirebaseManager::onRemoteConfigFetchComplete->Remove(_fetchHandler);
     _dependencyHandler = _fetchHandler = 0;
 }
 

@@ -29,7 +29,7 @@ void IAPService::OnFinishPurchase(bool result, const std::string& productID, con
     // Each callback hears the real outcome once; the error line is for failures only.
     if (onFinishBuyProccess.HasSubscribers()) onFinishBuyProccess.Raise(result);
     if (result) {
-        if (EventPurchaseSuccess.HasSubscribers()) EventPurchaseSuccess.Raise(productID);
+        if (EventPurchaseSuccess->HasSubscribers()) EventPurchaseSuccess->Raise(productID);
         return;
     }
     engine::Log::Error("[IAPService : ] " + errorMessage);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ContextValue.h"
 #include "services/utils/Notification.h"
 #include "services/utils/SingletonMono.h"
 #include <functional>
@@ -11,13 +12,19 @@ namespace Kestrova::Utils {
 // The front for in-app purchases. No store back end is connected: buying, restoring and the
 // ownership query do nothing, and only a back end would call the completion entry points.
 class IAPService : public SingletonMono<IAPService> {
+    struct Notifications {
+        Notification<const std::string&> EventPurchaseSuccess;
+    };
+
 public:
     void Fields(engine::FieldVisitor& f) override { f.Type("IAPService"); }
     using OnPurchaseSuccess = std::function<void(const std::string& productId)>;
     using ProductList = std::optional<std::vector<std::string>>;
 
     bool isInitSuccess = false;
-    static inline Notification<const std::string&> EventPurchaseSuccess;
+    // The current context's; reached with ->.
+    static inline engine::ContextValue<Notifications, Notification<const std::string&>, &Notifications::EventPurchaseSuccess>
+        EventPurchaseSuccess;
     Notification<bool> onFinishBuyProccess;
     std::function<void(bool)> onInitProccess;
     ProductList listConsumable;

@@ -1,14 +1,19 @@
 #pragma once
+#include "engine/core/ContextValue.h"
 #include "engine/core/Log.h"
-#include <atomic>
 #include <string_view>
 
 // The switchable development log most of the service layer writes through. The bootstrap sets
 // it from the build settings; it starts on.
 class Development {
+    struct Switch {
+        bool isActiveLog = true;
+    };
+
 public:
-    // Atomic: worker-thread continuations log through it while the bootstrap may switch it.
-    static inline std::atomic<bool> isActiveLog{true};
+    // The current context's switch. Worker-thread continuations read it while the frame that
+    // runs them waits for them, so it needs no lock.
+    static inline engine::ContextValue<Switch, bool, &Switch::isActiveLog> isActiveLog;
 
     static void SetActiveLog(bool isActive) { isActiveLog = isActive; }
     // `type` is the engine log level: 0 error, 1 assert (never written), 2 warning,

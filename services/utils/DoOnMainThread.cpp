@@ -1,13 +1,11 @@
 #include "services/utils/DoOnMainThread.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include <exception>
 
 namespace Kestrova::Utils {
 
-TaskQueue& DoOnMainThread::tasks() {
-    static TaskQueue* queue = new TaskQueue();  // workers may post while the process ends
-    return *queue;
-}
+TaskQueue& DoOnMainThread::tasks() { return engine::Context::Current().Get<TaskQueue>(); }
 
 void DoOnMainThread::Start() { engine::DontDestroyOnLoad(entity()); }
 

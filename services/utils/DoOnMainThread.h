@@ -6,8 +6,8 @@
 namespace Kestrova::Utils {
 
 // Brings work from worker threads back to the main thread: tasks posted from anywhere run in
-// the per-frame step. The queue exists from the first use of the class, so tasks posted before
-// the behaviour exists run once it does. The behaviour survives scene loads.
+// the per-frame step. The queue is the current context's and exists from its first use, so
+// tasks posted before the behaviour exists run once it does. The behaviour survives scene loads.
 class DoOnMainThread : public SingletonMono<DoOnMainThread> {
 public:
     void Fields(engine::FieldVisitor& f) override { f.Type("DoOnMainThread"); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ContextValue.h"
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,9 +12,14 @@ namespace Kestrova::Utils {
 // path is taken inside the writable folder unless the call says `isAbsolutePath`. Failures of
 // the file system itself are logged and answered as "nothing" / false, never thrown.
 class FileUtilities {
+    struct Switch {
+        bool IS_ENCYPT_GAME = true;
+    };
+
 public:
-    // EncodeData / DecodeData encrypt and decrypt while set, pass text through while clear.
-    static inline bool IS_ENCYPT_GAME = true;
+    // EncodeData / DecodeData encrypt and decrypt while set, pass text through while clear (in
+    // the current context).
+    static inline engine::ContextValue<Switch, bool, &Switch::IS_ENCYPT_GAME> IS_ENCYPT_GAME;
     // The key of that encoding is a setting, not code: the text asset below holds
     // {"key": "..."}, so a build can change it without a rebuild.
     static constexpr const char* encodeKeySetting = "streaming/GameDataKey.json";

@@ -7,10 +7,15 @@ namespace Kestrova::CrossPromotion {
 // accessors finding or creating the instance.
 template <class T>
 class SingletonCpro : public engine::Behaviour {
-public:
-    static inline engine::Ref<T> singleton;
+    struct Stored {
+        engine::Ref<T> singleton;
+    };
 
-    static T& Instance() { return Utils::detail::FindOrCreate(singleton); }
+public:
+    // The current context's instance.
+    static inline engine::ContextValue<Stored, engine::Ref<T>, &Stored::singleton> singleton;
+
+    static T& Instance() { return Utils::detail::FindOrCreate(singleton.Ref()); }
     static T& instance() { return Instance(); }
     static bool IsInstanceValid() { return static_cast<bool>(singleton); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/ContextValue.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
 #include <string>
@@ -31,10 +32,15 @@ T& FindOrCreate(engine::Ref<T>& stored) {
 // belongs on the main thread, since it may create an entity.
 template <class T>
 class SingletonMono : public engine::Behaviour {
-public:
-    static inline engine::Ref<T> singleton;
+    struct Stored {
+        engine::Ref<T> singleton;
+    };
 
-    static T& Instance() { return detail::FindOrCreate(singleton); }
+public:
+    // The current context's instance.
+    static inline engine::ContextValue<Stored, engine::Ref<T>, &Stored::singleton> singleton;
+
+    static T& Instance() { return detail::FindOrCreate(singleton.Ref()); }
     // Nothing while the application is not running, where Instance() would create the entity.
     static T* instance() {
         if (!engine::Application::isPlaying()) return nullptr;

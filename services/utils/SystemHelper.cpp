@@ -9,32 +9,29 @@
 namespace Kestrova::Utils {
 
 const std::string& SystemHelper::deviceUniqueID() {
-    if (!_deviceUniqueID) {
+    if (!S()._deviceUniqueID) {
         try {
             std::string id = "ANR_" + engine::SystemInfo::deviceUniqueIdentifier();
             std::erase(id, '-');
             std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            _deviceUniqueID = std::move(id);
+            S()._deviceUniqueID = std::move(id);
         } catch (const std::exception& e) {
-            _deviceUniqueID = "Default";
+            S()._deviceUniqueID = "Default";
             engine::Log::Error(std::string("SG Can't not get DeviceID ") + e.what());
         }
     }
-    return *_deviceUniqueID;
+    return *S()._deviceUniqueID;
 }
 
-const std::string& SystemHelper::deviceNetworkUniqueID() { return _networkUniqueID ? *_networkUniqueID : deviceUniqueID(); }
+const std::string& SystemHelper::deviceNetworkUniqueID() {
+    return S()._networkUniqueID ? *S()._networkUniqueID : deviceUniqueID();
+}
 
 void SystemHelper::SetNewDeviceId(const std::string& deviceId) {
-    _deviceUniqueID = deviceId;
+    S()._deviceUniqueID = deviceId;
     engine::PlayerPrefs::SetString("DEVICE_ID_PREF", deviceId);
 }
 
-void SystemHelper::ChangeNetworkIdForTesting(const std::string& testDeviceId) { _networkUniqueID = testDeviceId; }
-
-void SystemHelper::Reset() {
-    _deviceUniqueID.reset();
-    _networkUniqueID.reset();
-}
+void SystemHelper::ChangeNetworkIdForTesting(const std::string& testDeviceId) { S()._networkUniqueID = testDeviceId; }
 
 }  // namespace Kestrova::Utils

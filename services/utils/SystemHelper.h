@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Context.h"
 #include <optional>
 #include <string>
 
@@ -15,13 +16,14 @@ public:
     // Also stored under "DEVICE_ID_PREF".
     static void SetNewDeviceId(const std::string& deviceId);
     static void ChangeNetworkIdForTesting(const std::string& testDeviceId);
-    // Forgets both ids, replaced or made, so the next read makes the device id afresh; the ids
-    // live for the process, and tests that replace them must not leak into the next test.
-    static void Reset();
 
 private:
-    static inline std::optional<std::string> _deviceUniqueID;
-    static inline std::optional<std::string> _networkUniqueID;
+    // The ids of the current context.
+    struct State {
+        std::optional<std::string> _deviceUniqueID;
+        std::optional<std::string> _networkUniqueID;
+    };
+    static State& S() { return engine::Context::Current().Get<State>(); }
 };
 
 }  // namespace Kestrova::Utils

@@ -4,9 +4,18 @@
 # the clock times: a run's answers reach the same frames however fast the machine is.
 set -euo pipefail
 tennis=$1
+source_dir=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+
+# The daily reward asks a time server at start; one running on this machine answers with its own
+# clock, whenever the network delivers. That is the outside world, not the run: the game's
+# assets here send it to a file that is not there, read in the frame after the request.
+cp -rs "$source_dir/assets" "$dir/assets"
+rm "$dir/assets/resources/MetaSettings.json"
+echo "{\"timeUrl\": \"file://$dir/no-time-server\"}" >"$dir/assets/resources/MetaSettings.json"
+export TENNIS_ASSETS=$dir/assets
 
 run() {
   local data=$dir/$1/data

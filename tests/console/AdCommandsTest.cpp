@@ -14,14 +14,12 @@ namespace {
 // mediation stand-in scripted, and the console's window.
 struct AdConsole : AdsFixture {
     explicit AdConsole(const std::string& script = "{}") : AdsFixture(script) {
-        ResetConsole();
         auto& bootstrap = services.AddComponent<Kestrova::Utils::GameInitialManager>();
         bootstrap.SetEnabled(false);  // no start-up of its own: the console starts the ads
         bootstrap.initSettingData.emplace();
         bootstrap.initSettingData->ironsrc_android_key = "app-key-0123";
         h.runtime.CreateEntity("GM Console").AddComponent<GMCommandMobileConsole>();
     }
-    ~AdConsole() { ResetConsole(); }
 
     std::string Run(const std::string& line) { return ConsoleCommands::ExecuteCommand(line); }
 };
@@ -90,12 +88,10 @@ TEST(AdCommands, AdsFullShowsAnInterstitial) {
 
 TEST(AdCommands, WithoutTheServicesTheReplyIsAnError) {
     ServiceFixture f;
-    ResetConsole();
     f.h.runtime.CreateEntity("GM Console").AddComponent<GMCommandMobileConsole>();
     for (const char* line : {"adsfull", "adsreward", "adsbanner"})
         EXPECT_EQ(ConsoleCommands::ExecuteCommand(line), "ERROR: There is no ad manager in this scene") << line;
     EXPECT_TRUE(f.h.LogContains("Adhelper instance is null, is this an error?"));
     EXPECT_EQ(ConsoleCommands::ExecuteCommand("initads"),
               "ERROR: There is no service bootstrap with build settings in this scene");
-    ResetConsole();
 }

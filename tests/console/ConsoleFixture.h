@@ -7,25 +7,12 @@
 #include "engine/ui/RecordingGuiBackend.h"
 #include <gtest/gtest.h>
 
-// A fresh process as far as the console is concerned: no commands, no provider instance, the
-// highest quality level.
-inline void ResetConsole() {
-    Quill::GMConsole::ConsoleCommands::Clear();
-    Quill::GMConsole::GMCommandMobileConsole::cmdInstance.reset();
-    engine::QualitySettings::SetQualityLevel(5);
-}
-
-// A fresh console and a harness that draws the interface into a recorder.
+// A harness (a fresh console: no commands, no provider instance, the highest quality level)
+// that draws the interface into a recorder.
 class ConsoleTest : public ::testing::Test {
 protected:
-    ConsoleTest() {
-        ResetConsole();
-        h.AddSystem<engine::GuiSystem>(gui);
-    }
-    ~ConsoleTest() override {
-        h.runtime.Shutdown();
-        ResetConsole();
-    }
+    ConsoleTest() { h.AddSystem<engine::GuiSystem>(gui); }
+    ~ConsoleTest() override { h.runtime.Shutdown(); }
 
     // A window as a scene would hold it, drawing.
     Quill::GMConsole::GMCommandMobileConsole& AddWindow(const std::string& name = "GM Console") {

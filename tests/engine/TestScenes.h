@@ -22,7 +22,10 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(_dir, ec);
     }
-    void Write(const std::string& relative, const std::string& text) { std::ofstream(_dir / relative) << text; }
+    void Write(const std::string& relative, const std::string& text) {
+        std::filesystem::create_directories((_dir / relative).parent_path());
+        std::ofstream(_dir / relative, std::ios::binary) << text;
+    }
     void Scene(const std::string& name, const std::string& json) { Write("scenes/" + name + ".json", json); }
     void Template(const std::string& name, const std::string& json) { Write("templates/" + name + ".json", json); }
 

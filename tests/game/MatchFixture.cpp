@@ -19,8 +19,7 @@ void RegisterOnce() {
 
 MatchFixture::MatchFixture(const std::string& scene, Prefs prefs, uint64_t seed) : harness(seed) {
     RegisterOnce();
-    // Shared materials and the listener outlive a scene; every test starts from the data.
-    engine::Material::ClearLoaded();
+    // The listener outlives a scene; every test starts from the data.
     engine::AudioListener::SetVolume(1);
     harness.AddSystem<engine::PhysicsWorld>();
     harness.runtime.SetLoadRequestHook([this](const std::string& name) {

@@ -153,7 +153,7 @@ TEST(Menus, OutsidePagesOpenThroughThePlatform) {
     InstagramButton button;
     button.Instagram();
     button.RateUs();
-    const MetaSettings settings = MetaSettings::Load();
+    const MetaSettings settings = MetaSettings::Read();
     std::string text;
     for (int i = 0; i < 500; ++i) {
         std::ifstream in(seen);

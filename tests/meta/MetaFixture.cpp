@@ -18,8 +18,6 @@ void RegisterTypesOnce() {
 
 MetaFixture::MetaFixture(Prefs prefs, uint64_t seed, bool followLoads) : harness(seed) {
     RegisterTypesOnce();
-    // Materials are shared across a run; every test starts from the data.
-    engine::Material::ClearLoaded();
     harness.runtime.SetLoadRequestHook([this, followLoads](const std::string& name) {
         loadRequests.push_back(name);
         return !followLoads;

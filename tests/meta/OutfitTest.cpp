@@ -1,3 +1,4 @@
+#include "engine/core/Load.h"
 #include "MetaFixture.h"
 #include "engine/presentation/Renderer.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -28,8 +29,9 @@ std::string SlotName(engine::Renderer& r, size_t slot) {
 TEST(Outfit, DressesTheBodySlotsHairHatGlassesAndSkirt) {
     MetaFixture f;
     ModifyOutfit& model = Model(f);
-    model.outfit = Outfit::Load("Outfit_4");
-    ASSERT_TRUE(model.outfit);
+    auto loaded = engine::Load<Outfit>("Outfit_4");
+    ASSERT_TRUE(loaded) << loaded.error();
+    model.outfit = *loaded;
     Outfit o = *model.outfit;
     o.hatType = 1;
     o.hairType = 2;
@@ -119,14 +121,14 @@ TEST(Outfit, EveryRecordLoadsAndEachLooksDifferent) {
         for (int n = 0; n < count; ++n) {
             std::string name = prefix + std::to_string(n);
             SCOPED_TRACE(name);
-            auto o = Outfit::Load(name);
-            ASSERT_TRUE(o);
+            auto o = engine::Load<Outfit>(name);
+            ASSERT_TRUE(o) << o.error();
             for (auto* m : {&o->skin, &o->shirt, &o->pants, &o->shoes, &o->racket, &o->hair, &o->hatMat})
                 EXPECT_TRUE(*m) << "a material is missing";
             EXPECT_TRUE(looks.insert(look(*o)).second) << "looks like another record";
         }
     }
-    EXPECT_FALSE(Outfit::Load("Player_8")) << "the shop's line ends at the last record";
+    EXPECT_TRUE(engine::Load<Outfit>("Player_8").missing()) << "the shop's line ends at the last record";
 }
 
 TEST(Outfit, MatchModelsWearTheChosenCharacterAndTheNextOpponent) {
@@ -135,8 +137,8 @@ TEST(Outfit, MatchModelsWearTheChosenCharacterAndTheNextOpponent) {
     auto& player = f.Get<ModifyOutfit>("Player/Character");
     auto& opponent = f.Get<ModifyOutfit>("Opponent/Character");
     ASSERT_TRUE(player.outfit && opponent.outfit);
-    EXPECT_EQ(SlotName(*player.character, 1), Outfit::Load("Player_3")->shirt->name);
-    EXPECT_EQ(SlotName(*opponent.character, 1), Outfit::Load("Outfit_12")->shirt->name);
+    EXPECT_EQ(SlotName(*player.character, 1), engine::Load<Outfit>("Player_3")->shirt->name);
+    EXPECT_EQ(SlotName(*opponent.character, 1), engine::Load<Outfit>("Outfit_12")->shirt->name);
     // An opponent past the last record keeps its scene look.
     MetaFixture g({{GameKeys::Match, 500}});
     ASSERT_TRUE(g.Load("Match"));

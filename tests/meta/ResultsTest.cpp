@@ -1,3 +1,4 @@
+#include "engine/core/Load.h"
 #include "MetaFixture.h"
 #include "engine/presentation/AnimationController.h"
 #include "engine/presentation/RenderTexture.h"
@@ -93,7 +94,7 @@ TEST(Results, TheBracketLetsThePlayerMeetTheNextThreeOutfits) {
         // Model 1 wears the outfit just beaten.
         auto& model = *s.scene->characters[1];
         ASSERT_TRUE(model.outfit);
-        EXPECT_EQ(model.outfit->shirt->name, Outfit::Load("Outfit_6")->shirt->name);
+        EXPECT_EQ(model.outfit->shirt->name, engine::Load<Outfit>("Outfit_6")->shirt->name);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/Load.h"
 #include "MetaFixture.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
@@ -30,7 +31,7 @@ TEST(Shop, LinesUpOneDressedModelPerPlayableCharacter) {
         auto& look = s.f.Get<ModifyOutfit>("Mannequin " + std::to_string(n) + "/Character");
         EXPECT_FLOAT_EQ(look.transform().position().x, float(n) * s.shop->dist);
         ASSERT_TRUE(look.outfit);
-        EXPECT_EQ(look.outfit->shirt->name, Outfit::Load("Player_" + std::to_string(n))->shirt->name);
+        EXPECT_EQ(look.outfit->shirt->name, engine::Load<Outfit>("Player_" + std::to_string(n))->shirt->name);
     }
     EXPECT_EQ(s.shop->nameLabel->text, s.shop->names[2]);
 }

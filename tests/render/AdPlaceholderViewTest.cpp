@@ -29,11 +29,7 @@ struct AdScene {
     bool gameSawPress = false;
 
     AdScene(RenderFixture& fixture, const nlohmann::json& script) : f(fixture) {
-        sdk::SdkSettings::Reset();
         sdk::SdkSettings::Set({{"adMediation", script}});
-        AdMediationSdk::Reset();
-        HouseAdsPlugin::Reset();
-        sdk::SdkMainThread::Clear();
         f.harness.host.SetInput(&f.view.input());
         auto& rt = f.harness.runtime;
         auto& cam = rt.CreateEntity("Main Camera");
@@ -46,12 +42,7 @@ struct AdScene {
         image.color = engine::Color(1, 1, 1, 0.02f);
         cover.AddComponent<engine::Button>().AddListener([this] { ++underneath; });
     }
-    ~AdScene() {
-        f.harness.host.SetInput(&f.harness.input);
-        AdMediationSdk::Reset();
-        HouseAdsPlugin::Reset();
-        sdk::SdkSettings::Reset();
-    }
+    ~AdScene() { f.harness.host.SetInput(&f.harness.input); }
     // A click of the window's mouse at a point of the reference screen, and the frames it takes.
     void Click(glm::vec2 screen) {
         PushClick(f.ToPixel(screen));

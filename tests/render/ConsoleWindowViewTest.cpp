@@ -24,7 +24,6 @@ struct ConsoleScene {
     bool gameSawPress = false;
 
     explicit ConsoleScene(RenderFixture& fixture) : f(fixture) {
-        Fresh();
         f.harness.host.SetInput(&f.view.input());
         auto& rt = f.harness.runtime;
         auto& cover = rt.CreateEntity("Game Button");
@@ -40,11 +39,6 @@ struct ConsoleScene {
     ~ConsoleScene() {
         f.harness.host.SetInput(&f.harness.input);
         f.harness.runtime.Shutdown();
-        Fresh();
-    }
-    static void Fresh() {
-        Quill::GMConsole::ConsoleCommands::Clear();
-        GMCommandMobileConsole::cmdInstance.reset();
     }
 
     void Frames(int n) {

@@ -66,9 +66,9 @@ TEST(SceneView, TheCourtShowsTheChosenColourScheme) {
         ASSERT_TRUE(loaded) << loaded.error();
         f.harness.Frames(3);
         f.Find("Canvas")->SetActive(false);  // the court itself, without the panels over it
-        auto court = engine::Material::Load("Court");
-        ASSERT_TRUE(court);
-        glm::vec3 chosen(court->color.r, court->color.g, court->color.b);
+        auto court = engine::Load<engine::Material>("Court");
+        ASSERT_TRUE(court) << court.error();
+        glm::vec3 chosen((*court)->color.r, (*court)->color.g, (*court)->color.b);
         schemesSeen.insert(std::to_string(chosen.r) + "," + std::to_string(chosen.g));
         auto picture = f.Picture();
         // Inside the near service box, clear of every line: of all the schemes' court colours,

@@ -19,9 +19,6 @@ struct MediationFixture {
     std::vector<std::string> heard;
 
     MediationFixture() {
-        SdkSettings::Reset();
-        AdMediationSdk::Reset();
-        sdk::SdkMainThread::Clear();
         AdMediationSdk::InterstitialListener i;
         i.ready = [this] { heard.push_back("ready"); };
         i.loadFailed = [this](int code, const std::string&) { heard.push_back("loadFailed " + std::to_string(code)); };
@@ -34,13 +31,6 @@ struct MediationFixture {
         r.closed = [this] { heard.push_back("rewardedClosed"); };
         AdMediationSdk::Subscribe(std::move(r));
         AdMediationSdk::Init("key", {AdMediationSdk::AdUnit::Interstitial, AdMediationSdk::AdUnit::RewardedVideo});
-    }
-    ~MediationFixture() {
-        engine::Time::SetTimeScale(1);
-        std::error_code ec;
-        std::filesystem::remove(SdkSettings::FilePath(), ec);
-        SdkSettings::Reset();
-        AdMediationSdk::Reset();
     }
 };
 

@@ -13,12 +13,8 @@ struct HouseAdsFixture {
     engine::testing::Harness h;
     Strings heard;
     HouseAdsFixture() {
-        sdk::SdkSettings::Reset();
-        sdk::SdkMainThread::Clear();
-        HouseAdsPlugin::Reset();
         HouseAdsPlugin::SetReceiver([this](const std::string& e) { heard.push_back(e); });
     }
-    ~HouseAdsFixture() { HouseAdsPlugin::Reset(); }
 };
 
 }  // namespace

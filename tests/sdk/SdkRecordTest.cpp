@@ -16,14 +16,6 @@ namespace {
 
 struct RecordFixture {
     engine::testing::Harness h;
-    RecordFixture() {
-        SdkSettings::Reset();
-        sdk::SdkMainThread::Clear();
-    }
-    ~RecordFixture() {
-        sdk::SdkMainThread::Clear();
-        SdkSettings::Reset();
-    }
 };
 
 }  // namespace

@@ -32,13 +32,13 @@ TEST(DoOnMainThread, RunsTasksFromManyThreadsOnTheMainThreadOnce) {
 }
 
 TEST(DoOnMainThread, TasksPostedBeforeTheBehaviourAndByTasksRunInOrder) {
+    engine::testing::Harness h;
     std::vector<int> order;
     DoOnMainThread::QueueOnMainThread([&] {
         order.push_back(1);
         DoOnMainThread::QueueOnMainThread([&] { order.push_back(3); });
     });
     DoOnMainThread::QueueOnMainThread([&] { order.push_back(2); });
-    engine::testing::Harness h;
     h.Frame();
     EXPECT_TRUE(order.empty());  // nothing drains until the behaviour exists
     DoOnMainThread::Instance().Initial();

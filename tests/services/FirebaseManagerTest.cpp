@@ -24,12 +24,12 @@ struct ClientFixture : ServiceFixture {
         client->enableFirebaseAnalytic = analytics;
         client->enableFirebaseCloudMessage = push;
         client->enableFirebaseRemoteConfig = remote;
-        readyId = FirebaseManager::onCheckFirebaseDependencyFinish.Add([this](bool r) { ready.push_back(r); });
-        fetchedId = FirebaseManager::onRemoteConfigFetchComplete.Add([this](bool r) { fetched.push_back(r); });
+        readyId = FirebaseManager::onCheckFirebaseDependencyFinish->Add([this](bool r) { ready.push_back(r); });
+        fetchedId = FirebaseManager::onRemoteConfigFetchComplete->Add([this](bool r) { fetched.push_back(r); });
     }
     ~ClientFixture() {
-        FirebaseManager::onCheckFirebaseDependencyFinish.Remove(readyId);
-        FirebaseManager::onRemoteConfigFetchComplete.Remove(fetchedId);
+        FirebaseManager::onCheckFirebaseDependencyFinish->Remove(readyId);
+        FirebaseManager::onRemoteConfigFetchComplete->Remove(fetchedId);
     }
 };
 
@@ -45,6 +45,28 @@ TEST(FirebaseManager, AllSwitchesOffStillReportsReadyWithoutFetching) {
     EXPECT_TRUE(RemoteConfig::record().Calls("fetch").empty());
     EXPECT_FALSE(f.client->IsFirebaseAnalyticInitSuccess());
     EXPECT_EQ(f.client->dependencyStatus(), 0);
+}
+
+TEST(FirebaseManager, SlowAnswersReachTheMainThreadInTheFramesTheirDelaysGive) {
+    // The check answers after 0.3 s; the fetch it starts answers 0.2 s after that. Each result
+    // is raised in the first frame that starts at or after its due time, never earlier or later.
+    ClientFixture f(false, false, true);
+    sdk::SdkSettings::Set({{"dependencies", {{"delayMs", 300}}}, {"remoteConfig", {{"delayMs", 200}}}});
+    f.h.Frame();
+    const double asked = engine::Clock::Current().now();
+    f.client->Init();
+    double readyAt = -1, fetchedAt = -1;
+    for (int i = 0; i < 60 && fetchedAt < 0; ++i) {
+        f.h.Frame();
+        if (readyAt < 0 && !f.ready.empty()) readyAt = engine::Clock::Current().now();
+        if (!f.fetched.empty()) fetchedAt = engine::Clock::Current().now();
+    }
+    const double step = f.h.step;
+    EXPECT_GE(readyAt - asked, 0.3 - 1e-6);
+    EXPECT_LT(readyAt - asked, 0.3 + step);
+    EXPECT_GE(fetchedAt - readyAt, 0.2 - 1e-6);
+    EXPECT_LT(fetchedAt - readyAt, 0.2 + step);
+    EXPECT_EQ(f.fetched, std::vector<bool>{true});
 }
 
 TEST(FirebaseManager, UnavailableDependenciesSwitchNothingOn) {

@@ -32,7 +32,6 @@ struct GlobalDataScenes : ::testing::Test {
                 << R"({"entities": [{"name": "Keeper", "position": [)" << x
                 << R"(, 0, 0], "components": [{"type": "GlobalData"}]}, {"name": "Plain"}]})";
         engine::Assets::SetRoot(dir.string());
-        GlobalData::cache.clear();
     }
     ~GlobalDataScenes() override {
         engine::Assets::SetRoot(oldRoot);

@@ -45,7 +45,7 @@ TEST(IAPService, EachCallbackHearsTheRealOutcomeOnce) {
         PurchaseFixture f;
         f.iap.Init(std::nullopt, std::nullopt, std::nullopt, nullptr);
         std::vector<std::string> bought;
-        if (c.successListener) IAPService::EventPurchaseSuccess.Add([&](const std::string& id) { bought.push_back(id); });
+        if (c.successListener) IAPService::EventPurchaseSuccess->Add([&](const std::string& id) { bought.push_back(id); });
         f.iap.OnFinishPurchase(c.result, "diamonds", "card declined");
         EXPECT_EQ(f.outcomes, std::vector<bool>{c.result});
         EXPECT_EQ(f.h.LogCount("[IAPService : ] card declined"), c.errorLines);

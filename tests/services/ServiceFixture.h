@@ -34,26 +34,6 @@ public:
     // `onDisk`: the preference store is the data folder's database rather than memory.
     explicit ServiceFixture(bool onDisk = false) : dataDir(engine::Application::persistentDataPath()) {
         if (onDisk) engine::PlayerPrefs::Use(std::make_unique<engine::SqlitePreferenceStore>(engine::PlayerPrefs::DefaultPath()));
-        sdk::SdkSettings::Reset();
-        sdk::AnalyticsSdk::Reset();
-        sdk::AttributionSdk::Reset();
-        sdk::PushMessaging::Reset();
-        sdk::RemoteConfig::Reset();
-        sdk::EngineAnalytics::record().Clear();
-        sdk::EventTracker::record().Clear();
-        sdk::DependencyChecker::record().Clear();
-        sdk::AdMediationSdk::Reset();
-        sdk::HouseAdsPlugin::Reset();
-        sdk::AdvertisingId::Reset();
-        sdk::SdkMainThread::Clear();
-        Kestrova::Utils::IAPService::EventPurchaseSuccess.Clear();
-        Development::SetActiveLog(true);
-    }
-    ~ServiceFixture() {
-        h.runtime.Shutdown();
-        Kestrova::Utils::DoOnMainThread::tasks().Drain();
-        engine::Log::SetFile("");
-        engine::Assets::ClearOverrides();
     }
 
     // Runs frames until no stand-in's answer waits on the clock and the main thread has taken

@@ -67,9 +67,7 @@ TEST(SingletonMono, ResetRenamesTheEntityToTheTypeName) {
 }
 
 TEST(Singleton, MadeOnceAndSeparatePerNamespace) {
-    // The instances live for the process: start from none, as a fresh process would.
-    Utils::Singleton<Counter>::singleton.reset();
-    CrossPromotion::Singleton<Counter>::singleton.reset();
+    engine::testing::Harness h;  // a run of its own: no instance yet
     Counter::made = 0;
     Counter& a = Utils::Singleton<Counter>::Instance();
     EXPECT_EQ(&a, &Utils::Singleton<Counter>::instance());

@@ -9,10 +9,8 @@
 using Kestrova::Utils::SystemHelper;
 
 namespace {
-// The ids are process-wide: each test starts from none and leaves none behind.
+// The ids belong to the harness's run: each test starts from none.
 struct SystemHelperTest : ::testing::Test {
-    SystemHelperTest() { SystemHelper::Reset(); }
-    ~SystemHelperTest() override { SystemHelper::Reset(); }
     engine::testing::Harness h;
 };
 }  // namespace

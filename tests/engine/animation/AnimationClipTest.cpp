@@ -8,10 +8,9 @@ using namespace engine;
 namespace {
 
 std::shared_ptr<AnimationClip> ParseOrFail(const std::string& text) {
-    std::string error;
-    auto clip = AnimationClip::Parse("Test", text, error);
-    EXPECT_TRUE(clip) << error;
-    return clip;
+    auto clip = AnimationClip::Parse(text, "Test");
+    EXPECT_TRUE(clip) << clip.error();
+    return clip ? *clip : nullptr;
 }
 
 }  // namespace
@@ -73,7 +72,8 @@ TEST(AnimationClip, BadDataFailsNamingTheClipAndTheMember) {
         const char* text;
         const char* mentions;
     } cases[] = {
-        {"not json", "not a JSON object"},
+        {"not json", "not valid JSON at line 1, column 2"},
+        {"[1, 2]", "not a JSON object"},
         {R"({"tracks": 3})", "no tracks"},
         {R"({"tracks": [{"path": ".", "property": "wobble", "keys": [[0, 1]]}]})", "tracks[0].property 'wobble'"},
         {R"({"tracks": [{"path": ".", "property": "alpha", "keys": []}]})", "tracks[0].keys"},
@@ -85,17 +85,9 @@ TEST(AnimationClip, BadDataFailsNamingTheClipAndTheMember) {
         {R"({"loop": 1, "tracks": []})", "loop"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(AnimationClip::Parse("Wobbly", c.text, error)) << c.text;
-        EXPECT_NE(error.find("animation 'Wobbly'"), std::string::npos) << error;
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        auto clip = AnimationClip::Parse(c.text, "Wobbly.json");
+        EXPECT_FALSE(clip) << c.text;
+        EXPECT_EQ(clip.error().rfind("Wobbly.json: ", 0), 0u) << clip.error();
+        EXPECT_NE(clip.error().find(c.mentions), std::string::npos) << clip.error();
     }
-}
-
-TEST(AnimationClip, LoadRefusesNamesOutsideTheAnimationsFolder) {
-    std::string error;
-    EXPECT_FALSE(AnimationClip::Load("../scenes/Match", error));
-    EXPECT_NE(error.find("bad animation name"), std::string::npos);
-    EXPECT_FALSE(AnimationClip::Load("NoSuchClip", error));
-    EXPECT_NE(error.find("no animation 'NoSuchClip'"), std::string::npos);
 }

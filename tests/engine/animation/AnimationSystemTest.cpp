@@ -242,7 +242,7 @@ TEST(AnimationSystem, BadStateDataIsLoggedOnceAndOthersStillPlay) {
     banner.AddComponent<AnimationController>().states = "MatchPoint";
     broken.SetTrigger("Show");
     h.Frames(5);
-    EXPECT_EQ(h.LogCount("no animation states 'NoSuchStates'"), 1);
+    EXPECT_EQ(h.LogCount("animation states 'NoSuchStates': "), 1);
     EXPECT_TRUE(h.LogContains("Broken"));
     EXPECT_TRUE(broken.IsTriggerPending("Show"));  // nothing took it
     EXPECT_FLOAT_EQ(label.color.a, 0.0f);

@@ -32,12 +32,8 @@ struct TempAssets {
         std::filesystem::create_directories(dir / "materials");
         std::filesystem::create_directories(dir / "textures");
         Assets::SetRoot(dir.string());
-        Material::ClearLoaded();
     }
-    ~TempAssets() {
-        Assets::SetRoot(saved);
-        Material::ClearLoaded();
-    }
+    ~TempAssets() { Assets::SetRoot(saved); }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel, std::ios::binary) << text; }
 };
 }  // namespace
@@ -75,26 +71,21 @@ TEST(Renderer, SharedSlotsAreSharedAndOwnCopiesAreNot) {
 }
 
 TEST(Material, NamedMaterialsLoadOnceFromTheAssets) {
+    engine::testing::Harness h;
     TempAssets assets;
     Texture2D pic(2, 2);
     auto png = pic.EncodeToPNG();
     assets.Write("textures/grass.png", std::string(png.begin(), png.end()));
     assets.Write("materials/Court.json", R"({"color": "#FF0000", "texture": "grass"})");
-    assets.Write("materials/Bad.json", R"({"color": "green"})");
-    assets.Write("materials/NoPic.json", R"({"texture": "nothing"})");
 
-    auto court = Material::Load("Court");
-    ASSERT_NE(court, nullptr);
+    auto loaded = Load<Material>("Court");
+    ASSERT_TRUE(loaded) << loaded.error();
+    auto court = *loaded;
+    EXPECT_EQ(court->name, "Court");
     EXPECT_EQ(court->color, Color(1, 0, 0, 1));
     ASSERT_NE(court->texture, nullptr);
     EXPECT_EQ(court->texture->width(), 2);
-    EXPECT_EQ(Material::Load("Court"), court);
-
-    for (const char* name : {"Bad", "NoPic", "Missing", "../materials/Court", ""}) {
-        std::string error;
-        EXPECT_EQ(Material::Load(name, &error), nullptr) << name;
-        EXPECT_FALSE(error.empty()) << name;
-    }
+    EXPECT_EQ(*Load<Material>("Court"), court);
 
     // A field names the material; an unknown name is a load error naming it.
     struct Holder {

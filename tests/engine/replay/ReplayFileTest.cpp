@@ -20,6 +20,8 @@ engine::ReplayFile Sample() {
     // Measured frame times, a press, a swipe and a release; touch counts beyond a mouse's.
     f.frames = {{0.0f, {{0, 0}, false, 0}},         {0.016f, {{270, 480}, true, 1}}, {0.017f, {{300.5f, 470}, true, 1}},
                 {0.017f, {{300.5f, 470}, true, 1}}, {0.25f, {{310, 460}, false, 0}}, {0.016f, {{310, 460}, true, 3}}};
+    f.answers = {{0, 12, 200, "http://127.0.0.1:8642/", "", {'0', '1', '/', '0', '3', 0, 0xff}},
+                 {1, 40, 0, "https://example.invalid/x.png", "Could not resolve host", {}}};
     f.outcome = {{"points", {"player", "opponent"}}, {"digest", "feedfacecafebeef"}};
     return f;
 }
@@ -46,6 +48,11 @@ TEST(ReplayFile, KeepsEveryFrameHeaderAndOutcomeExactly) {
         EXPECT_EQ(a.pointer.held, b.pointer.held) << "frame " << i;
         EXPECT_EQ(a.pointer.touchCount, b.pointer.touchCount) << "frame " << i;
     }
+    ASSERT_EQ(read->answers.size(), 2u);
+    EXPECT_EQ(read->answers[0].body, original.answers[0].body);
+    EXPECT_EQ(read->answers[0].frame, 12u);
+    EXPECT_EQ(read->answers[1].error, "Could not resolve host");
+    EXPECT_EQ(read->answers[1].request, 1u);
     EXPECT_EQ(read->outcome, original.outcome);
 }
 
@@ -102,6 +109,7 @@ TEST(ReplayFile, RefusesAResealedFileWithImpossibleContents) {
         {"a touch count of -1", [](engine::ReplayFile& f) { f.frames[0].pointer.touchCount = -1; }, "frame 1: no touch count"},
         {"an unknown host", [](engine::ReplayFile& f) { f.header.host = "phone"; }, "'host' is no host"},
         {"a window of no size", [](engine::ReplayFile& f) { f.header.windowWidth = 0; }, "'windowWidth' is not a size"},
+        {"an answer of no status", [](engine::ReplayFile& f) { f.answers[0].status = -1; }, "network answer 1: no HTTP status"},
     };
     for (auto& c : cases) {
         auto f = Sample();
