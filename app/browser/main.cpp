@@ -12,7 +12,6 @@
 #include "engine/host/GameHost.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/CanvasInput.h"
 #include "engine/ui/GuiSystem.h"
 #include "game/Ball.h"
 #include "render/RenderSystem.h"
