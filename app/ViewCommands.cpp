@@ -350,7 +350,8 @@ engine::Result<nlohmann::json> RunWindowedReplay(SessionReplayer& replay) {
             std::this_thread::sleep_until(due);
         }
         game.host->Shutdown();
+        // While the host's run, with what its stand-ins received, is still there.
+        if (played) return replay.Finish();
     }
-    if (!played) return engine::Failure{played.error()};
-    return replay.Finish();
+    return engine::Failure{played.error()};
 }

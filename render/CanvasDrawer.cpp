@@ -157,6 +157,7 @@ float CanvasDrawer::Layout(const Viewport& vp, TextureCache& textures, bool fold
     list._ResetForNewFrame();
     list.PushClipRect(ImVec2(0, 0), ImVec2(float(vp.width), float(vp.height)));
     list.PushTextureID(ImTextureID{});  // no texture: a plain panel
+    _opaque.clear();
     engine::Runtime* rt = engine::Runtime::TryCurrent();
     if (!rt) return 1;
     // A black veil of alpha a over the whole frame turns every colour beneath it c into
@@ -217,8 +218,17 @@ float CanvasDrawer::Layout(const Viewport& vp, TextureCache& textures, bool fold
                 list.AddImage((ImTextureID)(intptr_t)tex, ImVec2(topLeft.x, topLeft.y), ImVec2(br.x, br.y), uv0, uv1, color);
             } else {
                 // Plain panels and buttons get soft rounded corners.
-                float radius = std::min({12.0f * vp.scale, (br.x - topLeft.x) * 0.5f, (br.y - topLeft.y) * 0.5f});
-                list.AddRectFilled(ImVec2(topLeft.x, topLeft.y), ImVec2(br.x, br.y), color, std::max(radius, 0.0f));
+                float radius = std::max(std::min({12.0f * vp.scale, (br.x - topLeft.x) * 0.5f, (br.y - topLeft.y) * 0.5f}), 0.0f);
+                list.AddRectFilled(ImVec2(topLeft.x, topLeft.y), ImVec2(br.x, br.y), color, radius);
+                // Full colour inside the soft edge, which lies within half a pixel of the outline,
+                // and clear of the corners: the larger of the two bands between them.
+                if (((color >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF && br.x - topLeft.x > 2 * radius &&
+                    br.y - topLeft.y > 2 * radius) {
+                    float w = br.x - topLeft.x, h = br.y - topLeft.y;
+                    if (w * (h - 2 * radius) >= (w - 2 * radius) * h)
+                        _opaque.push_back({topLeft.x + 0.5f, topLeft.y + radius, br.x - 0.5f, br.y - radius});
+                    else _opaque.push_back({topLeft.x + radius, topLeft.y + 0.5f, br.x - radius, br.y - 0.5f});
+                }
             }
         } else if (auto* raw = dynamic_cast<engine::RawImage*>(g)) {
             // A place still waiting for its picture (a bracket slot before its match) stays empty

@@ -3,6 +3,7 @@
 #include "render/TextureCache.h"
 #include <glm/glm.hpp>
 #include <imgui.h>
+#include <vector>
 
 namespace engine {
 class Text;
@@ -50,12 +51,16 @@ public:
     float Layout(const Viewport& viewport, TextureCache& textures, bool foldVeils);
     // Draws what Layout laid out over the bound framebuffer.
     void Draw(const Viewport& viewport);
+    // Where the interface laid out by Layout is opaque: rectangles of window pixels (y down) that
+    // plain panels cover with full colour, so nothing drawn beneath them shows there.
+    const std::vector<glm::vec4>& opaque() const { return _opaque; }
 
 private:
     // Points the vertex array at the vertex buffer from `firstVertex` on (the buffer bound).
     void PointAt(unsigned firstVertex);
 
     ImDrawList _list;
+    std::vector<glm::vec4> _opaque;  // each (left, top, right, bottom)
     Shader _plain, _textured;
     GLuint _vao = 0, _vertices = 0, _indices = 0;
     unsigned _pointedAt = 0;                       // the first vertex the array points at

@@ -7,6 +7,7 @@
 #include "engine/presentation/Camera.h"
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -102,7 +103,17 @@ void RenderSystem::Draw() {
         glClearColor(bg.r * 0.5f, bg.g * 0.5f, bg.b * 0.5f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (main) _scene->Draw(*main, fx, fy, fw, fh, brightness);
+    if (main) {
+        // The scene need not be drawn where an opaque panel of the interface lies over it: whole
+        // pixels inside the panel's full colour, one more in from every side.
+        _hidden.clear();
+        for (const glm::vec4& r : _canvas->opaque()) {
+            int left = int(std::ceil(r.x)) + 1, right = int(std::floor(r.z)) - 1;
+            int top = int(std::ceil(r.y)) + 1, bottom = int(std::floor(r.w)) - 1;
+            if (right > left && bottom > top) _hidden.push_back({left, v.height - bottom, right - left, bottom - top});
+        }
+        _scene->Draw(*main, fx, fy, fw, fh, brightness, _hidden);
+    }
     _canvas->Draw(v);
 
     _ad.Draw(*ImGui::GetForegroundDrawList(), v);

@@ -9,6 +9,7 @@
 #include "render/SdlInput.h"
 #include "render/Window.h"
 #include <memory>
+#include <vector>
 
 namespace render {
 
@@ -60,6 +61,7 @@ private:
     AdPlaceholder _ad;
     bool _imgui = false, _frameOpen = false, _capture = false;
     std::shared_ptr<engine::Texture2D> _captured;
+    std::vector<PixelRect> _hidden;  // of the scene under the interface, kept from frame to frame
     long long _frames = 0;
 };
 

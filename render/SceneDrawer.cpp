@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace render {
@@ -139,6 +140,42 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     return planes;
 }
 
+long long Area(const PixelRect& r) { return (long long)r.width * r.height; }
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// What of `piece` lies outside `cover`: up to four rectangles, below, above, left and right of it.
+void Subtract(const PixelRect& piece, const PixelRect& cover, std::vector<PixelRect>& out) {
+    int x0 = std::max(piece.x, cover.x), x1 = std::min(piece.x + piece.width, cover.x + cover.width);
+    int y0 = std::max(piece.y, cover.y), y1 = std::min(piece.y + piece.height, cover.y + cover.height);
+    if (x0 >= x1 || y0 >= y1) {
+        out.push_back(piece);
+        return;
+    }
+    if (y0 > piece.y) out.push_back({piece.x, piece.y, piece.width, y0 - piece.y});
+    if (y1 < piece.y + piece.height) out.push_back({piece.x, y1, piece.width, piece.y + piece.height - y1});
+    if (x0 > piece.x) out.push_back({piece.x, y0, x0 - piece.x, y1 - y0});
+    if (x1 < piece.x + piece.width) out.push_back({x1, y0, piece.x + piece.width - x1, y1 - y0});
+}
+
+// The viewport less the hidden parts, in a few pieces. Each piece costs the scene's vertices
+// once more for what reaches into it, so only a cover of a good part of the screen is worth
+// leaving out, and only while the pieces stay few; the largest covers go first.
+void Pieces(const PixelRect& viewport, std::vector<PixelRect> hidden, std::vector<PixelRect>& pieces) {
+    pieces.assign(1, viewport);
+    std::sort(hidden.begin(), hidden.end(), [](const PixelRect& a, const PixelRect& b) { return Area(a) > Area(b); });
+    std::vector<PixelRect> next;
+    for (const PixelRect& cover : hidden) {
+        if (cover.width <= 0 || cover.height <= 0 || Area(cover) * 8 < Area(viewport)) break;
+        next.clear();
+        for (const PixelRect& piece : pieces) Subtract(piece, cover, next);
+        if (next.size() > 4) break;
+        pieces.swap(next);
+    }
+}
+
 }  // namespace
 
 SceneDrawer::SceneDrawer() : _meshes((glGenBuffers(1, &_instanceBuffer), _instanceBuffer)) {
@@ -158,8 +195,39 @@ void SceneDrawer::Use(const Shader& shader) {
 void SceneDrawer::Queue(Pass pass, const Mesh& mesh, size_t submesh, GLuint texture, Faces faces, const Instance* instances,
                         size_t count) {
     if (count == 0 || submesh >= mesh.submeshes.size()) return;
-    _calls.push_back({pass, &mesh, submesh, texture, faces, _stream.size(), count});
-    _stream.insert(_stream.end(), instances, instances + count);
+    if (_pieces.size() == 1) {
+        _calls.push_back({pass, &mesh, submesh, texture, faces, _stream.size(), count, 0});
+        _stream.insert(_stream.end(), instances, instances + count);
+        return;
+    }
+    // Each piece draws the copies that reach into it, in the order given.
+    _footprints.clear();
+    for (size_t i = 0; i < count; ++i) _footprints.push_back(Footprint(mesh, instances[i].model));
+    for (size_t p = 0; p < _pieces.size(); ++p) {
+        size_t first = _stream.size();
+        for (size_t i = 0; i < count; ++i)
+            if (Overlap(_footprints[i], _pieces[p])) _stream.push_back(instances[i]);
+        if (_stream.size() > first) _calls.push_back({pass, &mesh, submesh, texture, faces, first, _stream.size() - first, p});
+    }
+}
+
+PixelRect SceneDrawer::Footprint(const Mesh& mesh, const glm::mat4& model) const {
+    glm::mat4 m = _viewProjection * model;
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int corner = 0; corner < 8; ++corner) {
+        glm::vec3 p = mesh.centre + mesh.extent * glm::vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+        glm::vec4 clip = m * glm::vec4(p, 1);
+        if (clip.w <= 1e-4f) return _viewport;
+        glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    }
+    // A pixel of margin on every side, for the rasteriser's rounding.
+    auto x = [this](float ndc) { return float(_viewport.x) + (ndc * 0.5f + 0.5f) * float(_viewport.width); };
+    auto y = [this](float ndc) { return float(_viewport.y) + (ndc * 0.5f + 0.5f) * float(_viewport.height); };
+    float x0 = std::max(x(lo.x) - 1, -1e6f), x1 = std::min(x(hi.x) + 1, 1e6f);
+    float y0 = std::max(y(lo.y) - 1, -1e6f), y1 = std::min(y(hi.y) + 1, 1e6f);
+    return {int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1) - std::floor(x0)), int(std::ceil(y1) - std::floor(y0))};
 }
 
 void SceneDrawer::Upload() {
@@ -264,7 +332,8 @@ void SceneDrawer::Gather(const engine::Runtime& rt, const glm::vec3& eye, const 
     }
 }
 
-void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, int height, float brightness) {
+void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, int height, float brightness,
+                       const std::vector<PixelRect>& hidden) {
     _drawCalls = 0;
     glViewport(x, y, width, height);
     glScissor(x, y, width, height);
@@ -278,6 +347,9 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
 
     glm::vec3 eye = camera.transform().position();
     glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    _viewProjection = viewProjection;
+    _viewport = {x, y, width, height};
+    Pieces(_viewport, hidden, _pieces);
     engine::Color fog = engine::RenderSettings::fogColor;
     for (Shader* shader : {&_lit, &_textured}) {
         shader->Use();
@@ -343,8 +415,26 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
     Queue(Pass::Clear, puff, 0, 0, Faces::Both, puffs.data(), puffs.size());
     Upload();
 
+    // Piece by piece, each within its own scissor; the passes in order within each.
+    if (_pieces.size() > 1) {
+        std::stable_sort(_calls.begin(), _calls.end(), [](const Call& a, const Call& b) { return a.piece < b.piece; });
+        glEnable(GL_SCISSOR_TEST);
+    }
     Pass pass = Pass::Opaque;
+    size_t piece = SIZE_MAX;
     for (const Call& call : _calls) {
+        if (_pieces.size() > 1 && call.piece != piece) {
+            piece = call.piece;
+            const PixelRect& r = _pieces[piece];
+            glScissor(r.x, r.y, r.width, r.height);
+            if (pass != Pass::Opaque) {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                _current = nullptr;
+                pass = Pass::Opaque;
+            }
+        }
         if (call.pass != pass) {
             if (call.pass == Pass::Shadows) {
                 glEnable(GL_BLEND);
@@ -367,6 +457,7 @@ void SceneDrawer::Draw(const engine::Camera& camera, int x, int y, int width, in
         DrawCall(call);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -12,6 +12,11 @@
 
 namespace render {
 
+// A rectangle of framebuffer pixels, its corner at the bottom-left as GL counts them.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 // Draws the scene's renderers as one camera sees them, into the bound framebuffer: opaque
 // meshes instanced by mesh, slot and texture; blob shadows under characters and balls;
 // see-through meshes back to front; particles. One directional light with a soft sky and
@@ -26,8 +31,10 @@ public:
     // Advances the particles once per frame, by game time.
     void Update(float dt) { _particles.Update(dt); }
     // Clears the viewport (x, y from the bottom-left, width x height) to the camera's
-    // background and draws into it, every colour scaled by `brightness`.
-    void Draw(const engine::Camera& camera, int x, int y, int width, int height, float brightness = 1);
+    // background and draws into it, every colour scaled by `brightness`. What lies under
+    // `hidden`, which something opaque is drawn over afterwards, may be left undrawn.
+    void Draw(const engine::Camera& camera, int x, int y, int width, int height, float brightness = 1,
+              const std::vector<PixelRect>& hidden = {});
 
     TextureCache& textures() { return _textures; }
     int drawCalls() const { return _drawCalls; }
@@ -50,7 +57,8 @@ private:
     };
     enum class Faces { Front, Mirrored, Both };  // which faces of a one-sided slot are drawn
     enum class Pass { Opaque, Shadows, Clear };
-    // One draw of the frame: its copies are `count` in the frame's instance stream from `first`.
+    // One draw of the frame: its copies are `count` in the frame's instance stream from `first`,
+    // drawn within the frame's piece `piece`.
     struct Call {
         Pass pass;
         const Mesh* mesh;
@@ -58,6 +66,7 @@ private:
         GLuint texture;
         Faces faces;
         size_t first, count;
+        size_t piece;
     };
     // Sorts what the camera can see into opaque batches, see-through parts and shadows.
     void Gather(const engine::Runtime& rt, const glm::vec3& eye, const glm::mat4& viewProjection);
@@ -66,6 +75,9 @@ private:
     // Puts the frame's instance stream in the instance buffer in one write.
     void Upload();
     void DrawCall(const Call& call);
+    // The pixels a copy can touch: its box's corners on the screen, or the whole viewport when the
+    // box reaches behind the eye.
+    PixelRect Footprint(const Mesh& mesh, const glm::mat4& model) const;
 
     GLuint _instanceBuffer = 0;
     size_t _instanceCapacity = 0;  // copies the instance buffer has room for
@@ -82,6 +94,10 @@ private:
     std::vector<Clear> _clear;
     std::vector<Instance> _shadows, _run, _stream;
     std::vector<Call> _calls;
+    // The parts of the viewport drawn this frame: the whole of it, or what the hidden parts leave.
+    std::vector<PixelRect> _pieces, _footprints;
+    PixelRect _viewport;
+    glm::mat4 _viewProjection{1};
     int _drawCalls = 0;
 };
 

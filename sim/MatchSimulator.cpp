@@ -149,6 +149,7 @@ engine::Result<void> MatchSimulator::Run() {
             engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
         } else {
             engine::Application::Init(_options.dataDir);
+            if (_options.storeInMemory) engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
         }
         engine::Random::Seed(_options.seed);
 

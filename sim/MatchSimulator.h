@@ -15,7 +15,8 @@ public:
         int level = -1;   // a tournament level to start at, unlocked for the run; -1: the store's
         uint64_t seed = 1;
         double skill = 0.8;
-        std::string dataDir;  // empty: a fresh in-memory store and a scratch folder
+        std::string dataDir;         // empty: a fresh in-memory store and a scratch folder
+        bool storeInMemory = false;  // with a data folder: its log and records there, the store in memory
         float step = 1.0f / 60.0f;
         // A match still running after this many seconds (of game time, or of unscaled time while
         // it stands paused) is a fault; so is a results scene that does not lead on.

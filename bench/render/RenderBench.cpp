@@ -5,6 +5,9 @@
 // stands and the crowd. StartScreenFrame is the match scene before the first serve: the start
 // panel over the view from behind the player across the court to the stands and the whole
 // crowd; on a fresh install the instructions are open over it too.
+// Each draws a fixed number of frames, the same frames every run, so a change is measured on the
+// same pictures: a run timed to a minimum would play on until the match ends, and draw the
+// results scene, whose render textures cost several times a rally, in the match's figure.
 // bench/render/compare_freetennis.sh sets these beside freetennis under Xvfb.
 #include "app/TypeRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -75,11 +78,11 @@ void TimeFrames(benchmark::State& state, bool play, bool freshInstall, int warmU
 void MatchFrame(benchmark::State& state) {
     TimeFrames(state, true, false, 120);  // the crowd seated, the first serve under way
 }
-BENCHMARK(MatchFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(MatchFrame)->Unit(benchmark::kMillisecond)->Iterations(1500);
 
 // The start panel and its buttons shown, the instructions open on a fresh install.
 void StartScreenFrame(benchmark::State& state) { TimeFrames(state, false, state.range(0) == 1, 240); }
-BENCHMARK(StartScreenFrame)->ArgName("fresh_install")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(StartScreenFrame)->ArgName("fresh_install")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 // From nothing to the first frame of the match drawn: window, GL, fonts, models, scene.
 void StartUpToFirstFrame(benchmark::State& state) {

@@ -68,9 +68,10 @@ f1=$(swaps); c1=$(cpu_ticks $peer)
 kill $peer; wait $peer 2>/dev/null || true; peer=
 peer_fps=$(awk -v f=$((f1 - f0)) -v c=$((c1 - c0)) -v t="$ticks" 'BEGIN {printf "%.1f", (c > 0) ? f * t / c : 0}')
 
-# Ours in a rally: the benchmark's own count of frames per CPU-second of every thread.
+# Ours in a rally: the benchmark's own count of frames per CPU-second of every thread, over its
+# fixed stretch of play.
 rally=$(SDL_VIDEODRIVER=x11 taskset -c "$cores" "$build/bench/bench_RenderBench" --benchmark_filter='^MatchFrame' \
-  --benchmark_min_time="$seconds" 2>/dev/null | sed -n 's/.*frames_per_cpu_second=\([0-9.]*\).*/\1/p' | head -1)
+  2>/dev/null | sed -n 's/.*frames_per_cpu_second=\([0-9.]*\).*/\1/p' | head -1)
 # Ours on the start screen, on a fresh install.
 frames=$(awk -v s="$seconds" 'BEGIN {printf "%d", s * 150}')
 start=$(SDL_VIDEODRIVER=x11 taskset -c "$cores" "$build/app/tennis" --data-dir "$work/fresh" play --bench-frames "$frames" \

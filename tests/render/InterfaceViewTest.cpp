@@ -222,3 +222,63 @@ TEST(InterfaceView, AVeilOverTheFrameDimsWhatLiesBeneathItAndNothingDrawnAfterIt
                 }
             }
 }
+
+TEST(InterfaceView, WhatAnOpaquePanelLeavesOfTheSceneShowsAsItWouldWithTheSceneDrawnBeneath) {
+    // A floor of cubes in two colours fills the view, a colour edge every few dozen pixels; a panel in
+    // full colour leaves the scene beneath it undrawn. Beside the panel, and at its soft edge and
+    // rounded corners, the picture must be the one a panel just short of full colour gives, which
+    // has the whole scene drawn beneath it.
+    struct Case {
+        const char* name;
+        glm::vec2 centre, extent;
+    };
+    const Case cases[] = {{"in the middle", {270, 480}, {400, 600}}, {"high and wide", {250, 700}, {500, 300}}};
+    for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(900, 800)})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+            RenderFixture f(size.x, size.y);
+            REQUIRE_VIEW(f);
+            auto& rt = f.harness.runtime;
+            auto& cam = rt.CreateEntity("Main Camera");
+            cam.tag = "MainCamera";
+            cam.transform().SetPosition({0, 12, 0});
+            cam.transform().SetEulerAngles({90, 0, 0});
+            cam.AddComponent<engine::Camera>().backgroundColor = engine::Color(0.1f, 0.1f, 0.1f, 1);
+            std::shared_ptr<engine::Material> colours[2] = {std::make_shared<engine::Material>(),
+                                                            std::make_shared<engine::Material>()};
+            colours[0]->color = engine::Color(0.9f, 0.6f, 0.2f, 1);
+            colours[1]->color = engine::Color(0.3f, 0.8f, 0.5f, 1);
+            for (int x = -10; x <= 10; ++x)
+                for (int z = -14; z <= 14; ++z) {
+                    auto& cube = rt.CreateEntity("Cube");
+                    cube.transform().SetPosition({float(x), 0, float(z)});
+                    cube.transform().SetLocalScale(glm::vec3(0.8f));
+                    auto& r = cube.AddComponent<engine::Renderer>();
+                    r.mesh = "cube";
+                    r.SetSharedMaterial(colours[(x + z) & 1]);
+                }
+            auto& canvas = rt.CreateEntity("Canvas");
+            auto& panel = rt.CreateEntity("Panel", &canvas.transform());
+            panel.transform().SetPosition({c.centre.x, c.centre.y, 0});
+            auto& image = panel.AddComponent<engine::Image>();
+            image.size = c.extent;
+            image.color = engine::Color(0.2f, 0.3f, 0.6f, 254.0f / 255.0f);
+            auto drawnBeneath = f.Picture();
+            image.color.a = 1;
+            auto covered = f.Picture();
+
+            glm::ivec2 topLeft = f.ToPixel(c.centre + glm::vec2(-c.extent.x, c.extent.y) * 0.5f);
+            glm::ivec2 bottomRight = f.ToPixel(c.centre + glm::vec2(c.extent.x, -c.extent.y) * 0.5f);
+            int differentBeside = 0, farApartOnThePanel = 0;
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x) {
+                    bool beside = x < topLeft.x - 2 || x > bottomRight.x + 2 || y < topLeft.y - 2 || y > bottomRight.y + 2;
+                    glm::vec3 a = pixels::At(*drawnBeneath, x, y), b = pixels::At(*covered, x, y);
+                    float most = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+                    if (beside && most > 0) ++differentBeside;
+                    if (!beside && most > 2.5f / 255) ++farApartOnThePanel;
+                }
+            EXPECT_EQ(differentBeside, 0);
+            EXPECT_EQ(farApartOnThePanel, 0);
+        }
+}
