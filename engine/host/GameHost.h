@@ -73,12 +73,13 @@ public:
     // Fails when a scene asked for could not be built at the start of this frame (the game
     // goes on in the scene it had).
     Result<void> Frame();
-    // One frame of `dt` seconds.
+    // One frame of `dt` seconds. It starts by moving the clock (engine/core/Clock.h) on by `dt`
+    // and running its timers due by then.
     Result<void> Frame(float dt);
 
     // Delivers quit in one last frame unless the game has heard it (or the options say not to),
-    // destroys every entity while the systems exist, then removes the systems. Runs once; the
-    // destructor calls it.
+    // destroys every entity while the systems exist, then removes the systems and drops the
+    // clock's timers not yet due. Runs once; the destructor calls it.
     void Shutdown();
     bool shutDown() const { return _shutDown; }
 
