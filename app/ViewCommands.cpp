@@ -9,7 +9,6 @@
 #include "engine/host/GameHost.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Application.h"
-#include "engine/ui/CanvasInput.h"
 #include "engine/ui/GuiSystem.h"
 #include "render/RenderSystem.h"
 #include "render/audio/AudioSystem.h"
@@ -33,23 +32,19 @@
 
 namespace {
 
-// A game in a window: the host with the view, the interface's pointer and the Gui windows.
+// A game in a window: the host with the view, what the view draws over the game in the
+// pointer's path, and the Gui windows.
 struct WindowedGame {
     render::RenderSystem view;
     std::unique_ptr<engine::GuiSystem> gui;
-    std::unique_ptr<engine::CanvasInput> pointer;
     std::unique_ptr<engine::GameHost> host;
 
-    // `hitTest` false: the source's presses reach the game as they are (a replay of a host
-    // without the canvas hit test).
-    engine::Result<void> Open(const render::Window::Options& options, engine::InputSource& source, float fixedStep,
-                              bool hitTest = true) {
+    engine::Result<void> Open(const render::Window::Options& options, engine::InputSource& source, float fixedStep) {
         std::string error;
         if (!view.Open(options, error)) return engine::Failure{error};
         gui = std::make_unique<engine::GuiSystem>(view.gui());
-        if (hitTest) pointer = std::make_unique<engine::CanvasInput>(source);
-        host = std::make_unique<engine::GameHost>(
-            engine::GameHost::Options{.input = hitTest ? pointer.get() : &source, .fixedStep = fixedStep});
+        host = std::make_unique<engine::GameHost>(engine::GameHost::Options{.input = &source, .fixedStep = fixedStep});
+        view.AddCovers(*host);
         host->AddSystem(*gui);
         host->AddSystem(view);
         return {};
@@ -188,7 +183,7 @@ int ReplayScreenshot(const ScreenshotOptions& opt, int w, int h) {
     std::shared_ptr<engine::Texture2D> picture;
     {
         WindowedGame game;
-        auto started = game.Open(options, replay.input(), 0, false);
+        auto started = game.Open(options, replay.input(), 0);
         if (started) started = replay.Start(*game.host, ReplayWorld(replay));
         while (started && replay.frame() < size_t(opt.frame)) {
             if (replay.frame() + 1 == size_t(opt.frame)) game.view.CaptureNextFrame();
@@ -310,7 +305,7 @@ engine::Result<nlohmann::json> RunWindowedReplay(SessionReplayer& replay) {
     {
         WindowedGame game;
         // The frames' times come from the file; this loop only keeps their pace.
-        played = game.Open(options, replay.input(), 0, false);
+        played = game.Open(options, replay.input(), 0);
         if (!played) return engine::Failure{played.error() + " (--headless plays it without a window)"};
         game.host->AddSystem<render::AudioSystem>();
         played = replay.Start(*game.host, ReplayWorld(replay));

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -166,10 +167,10 @@ float CanvasDrawer::Layout(const Viewport& vp, TextureCache& textures, bool fold
     float beneath = 1;
     const glm::vec2 frameTopLeft = vp.ToWindow({0, float(engine::Screen::height())});
     const glm::vec2 frameBottomRight = vp.ToWindow({float(engine::Screen::width()), 0});
-    for (engine::Graphic* g : rt->FindObjectsOfType<engine::Graphic>()) {
-        if (!g->enabled()) continue;
+    for (engine::Graphic& graphic : engine::Canvas::Graphics()) {
+        engine::Graphic* g = &graphic;
         float alpha = g->GroupAlpha();
-        if (alpha * g->color.a <= 0.003f) continue;
+        if (!engine::Canvas::Visible(*g, alpha)) continue;
         const engine::Transform& t = g->transform();
         glm::vec3 scale = t.lossyScale();
         glm::vec2 size = g->size * glm::vec2(std::fabs(scale.x), std::fabs(scale.y));
