@@ -4,8 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/platform/Application.h"
-#include "engine/storage/MemoryPreferenceStore.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "sim/BalanceFigures.h"
 #include "sim/CareerRunner.h"
 #include "sim/MatchSimulator.h"
@@ -289,10 +287,10 @@ void AddBalanceCommands(CLI::App& app, AppContext& ctx) {
             std::fprintf(stderr, "tennis balance-worker: %s\n", usable.error().c_str());
             return void(ctx.exitCode = 1);
         }
+        MatchSimulator::Options options;
         // A career's progress is read back from its report and its folder is removed at the end:
         // a store on disk would only make every worker wait on the disk's flushes.
-        engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
-        MatchSimulator::Options options;
+        options.storeInMemory = true;
         options.matches = wopt->matches;
         options.seed = wopt->seed;
         options.skill = wopt->skill;

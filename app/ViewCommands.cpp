@@ -9,7 +9,6 @@
 #include "engine/host/GameHost.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Application.h"
-#include "engine/ui/CanvasInput.h"
 #include "engine/ui/GuiSystem.h"
 #include "render/RenderSystem.h"
 #include "render/audio/AudioSystem.h"
@@ -33,23 +32,19 @@
 
 namespace {
 
-// A game in a window: the host with the view, the interface's pointer and the Gui windows.
+// A game in a window: the host with the view, what the view draws over the game in the
+// pointer's path, and the Gui windows.
 struct WindowedGame {
     render::RenderSystem view;
     std::unique_ptr<engine::GuiSystem> gui;
-    std::unique_ptr<engine::CanvasInput> pointer;
     std::unique_ptr<engine::GameHost> host;
 
-    // `hitTest` false: the source's presses reach the game as they are (a replay of a host
-    // without the canvas hit test).
-    engine::Result<void> Open(const render::Window::Options& options, engine::InputSource& source, float fixedStep,
-                              bool hitTest = true) {
+    engine::Result<void> Open(const render::Window::Options& options, engine::InputSource& source, float fixedStep) {
         std::string error;
         if (!view.Open(options, error)) return engine::Failure{error};
         gui = std::make_unique<engine::GuiSystem>(view.gui());
-        if (hitTest) pointer = std::make_unique<engine::CanvasInput>(source);
-        host = std::make_unique<engine::GameHost>(
-            engine::GameHost::Options{.input = hitTest ? pointer.get() : &source, .fixedStep = fixedStep});
+        host = std::make_unique<engine::GameHost>(engine::GameHost::Options{.input = &source, .fixedStep = fixedStep});
+        view.AddCovers(*host);
         host->AddSystem(*gui);
         host->AddSystem(view);
         return {};
@@ -188,7 +183,7 @@ int ReplayScreenshot(const ScreenshotOptions& opt, int w, int h) {
     std::shared_ptr<engine::Texture2D> picture;
     {
         WindowedGame game;
-        auto started = game.Open(options, replay.input(), 0, false);
+        auto started = game.Open(options, replay.input(), 0);
         if (started) started = replay.Start(*game.host, ReplayWorld(replay));
         while (started && replay.frame() < size_t(opt.frame)) {
             if (replay.frame() + 1 == size_t(opt.frame)) game.view.CaptureNextFrame();
@@ -310,7 +305,7 @@ engine::Result<nlohmann::json> RunWindowedReplay(SessionReplayer& replay) {
     {
         WindowedGame game;
         // The frames' times come from the file; this loop only keeps their pace.
-        played = game.Open(options, replay.input(), 0, false);
+        played = game.Open(options, replay.input(), 0);
         if (!played) return engine::Failure{played.error() + " (--headless plays it without a window)"};
         game.host->AddSystem<render::AudioSystem>();
         played = replay.Start(*game.host, ReplayWorld(replay));
@@ -321,22 +316,30 @@ engine::Result<nlohmann::json> RunWindowedReplay(SessionReplayer& replay) {
         using clock = std::chrono::steady_clock;
         auto due = clock::now();
         bool paused = false, fast = false;
-        std::vector<bool> before(SDL_NUM_SCANCODES, false);
+        // Keys as they are pressed: a tap shorter than a frame would not show in the keyboard's
+        // state at the next frame. The window's pointer pumps the events; this only listens.
+        std::vector<SDL_Scancode> keys;
+        auto listen = [](void* into, SDL_Event* e) {
+            if (e->type == SDL_KEYDOWN && !e->key.repeat)
+                static_cast<std::vector<SDL_Scancode>*>(into)->push_back(e->key.keysym.scancode);
+            return 1;
+        };
+        SDL_AddEventWatch(listen, &keys);
         size_t skipTo = 0;  // the points count to run on to, as fast as frames draw; 0: none
+        bool stop = false;
         while (played && !replay.done()) {
+            keys.clear();
             game.view.input().Poll();  // the window's events: its keys and its close button
             if (game.view.input().quitRequested()) break;
-            const Uint8* keys = SDL_GetKeyboardState(nullptr);
-            auto pressed = [&](SDL_Scancode key) {
-                const bool down = keys[key] != 0, was = before[key];
-                before[key] = down;
-                return down && !was;
-            };
-            if (pressed(SDL_SCANCODE_ESCAPE)) break;
-            if (pressed(SDL_SCANCODE_SPACE)) paused = !paused;
-            if (pressed(SDL_SCANCODE_D)) fast = !fast;
-            if (pressed(SDL_SCANCODE_N)) skipTo = replay.points() + 1, paused = false;
-            const bool step = pressed(SDL_SCANCODE_RIGHT);
+            bool step = false;
+            for (SDL_Scancode key : keys) {
+                if (key == SDL_SCANCODE_ESCAPE) stop = true;
+                if (key == SDL_SCANCODE_SPACE) paused = !paused;
+                if (key == SDL_SCANCODE_D) fast = !fast;
+                if (key == SDL_SCANCODE_N) skipTo = replay.points() + 1, paused = false;
+                if (key == SDL_SCANCODE_RIGHT) step = true;
+            }
+            if (stop) break;
             if (paused && !step) {
                 SDL_Delay(10);
                 due = clock::now();
@@ -354,8 +357,10 @@ engine::Result<nlohmann::json> RunWindowedReplay(SessionReplayer& replay) {
             if (clock::now() > due + std::chrono::milliseconds(250)) due = clock::now();
             std::this_thread::sleep_until(due);
         }
+        SDL_DelEventWatch(listen, &keys);
         game.host->Shutdown();
+        // While the host's run, with what its stand-ins received, is still there.
+        if (played) return replay.Finish();
     }
-    if (!played) return engine::Failure{played.error()};
-    return replay.Finish();
+    return engine::Failure{played.error()};
 }

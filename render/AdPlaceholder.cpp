@@ -69,28 +69,19 @@ AdPlaceholder::Part AdPlaceholder::PartAt(glm::vec2 screen) {
     return card().Contains(screen) ? Part::Card : Part::Backdrop;
 }
 
-engine::PointerState AdPlaceholder::Filter(const engine::PointerState& pointer) {
-    bool down = pointer.held && !_wasHeld, up = !pointer.held && _wasHeld;
-    _wasHeld = pointer.held;
+bool AdPlaceholder::Claim(glm::vec2 at) {
+    if (Shown() == Kind::None) return false;
+    _pressedOn = PartAt(at);
+    return true;
+}
+
+void AdPlaceholder::Release(glm::vec2 at) {
+    // Like a button, a press counts where it both began and ended.
     Kind kind = Shown();
-    if (down && kind != Kind::None) {
-        _captured = true;
-        _pressedOn = PartAt(pointer.position);
-    }
-    if (kind == Kind::None && !_captured) return pointer;
-    if (up && _captured) {
-        _captured = false;
-        // Like a button, a press counts where it both began and ended.
-        Part part = PartAt(pointer.position);
-        if (kind != Kind::None && part == _pressedOn) {
-            if (part == Part::Close) FromHouse(kind) ? HouseAdsPlugin::CloseAd() : AdMediationSdk::CloseAd();
-            else if (part == Part::Card) FromHouse(kind) ? HouseAdsPlugin::ClickAd() : AdMediationSdk::ClickAd();
-        }
-    }
-    engine::PointerState hidden = pointer;
-    hidden.held = false;
-    hidden.touchCount = 0;
-    return hidden;
+    Part part = PartAt(at);
+    if (kind == Kind::None || part != _pressedOn) return;
+    if (part == Part::Close) FromHouse(kind) ? HouseAdsPlugin::CloseAd() : AdMediationSdk::CloseAd();
+    else if (part == Part::Card) FromHouse(kind) ? HouseAdsPlugin::ClickAd() : AdMediationSdk::ClickAd();
 }
 
 void AdPlaceholder::Draw(ImDrawList& list, const Viewport& vp) const {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/input/Input.h"
+#include "engine/input/InputCover.h"
 #include "render/CanvasDrawer.h"
 #include <glm/glm.hpp>
 
@@ -12,8 +12,9 @@ namespace render {
 // everything says which kind of ad it is, with a close button. The pointer belongs to the card
 // then: a press that ends on the close button closes the ad through its SDK, which runs the
 // game's closed and rewarded callbacks as its script says; one that ends elsewhere on the card
-// is a click on the ad; the game and the interface underneath see neither.
-class AdPlaceholder {
+// is a click on the ad; the game and the interface underneath see neither. It is the first
+// cover of the window's pointer.
+class AdPlaceholder : public engine::InputCover {
 public:
     enum class Kind { None, Interstitial, RewardedVideo, HouseInterstitial, HouseRewardedVideo };
     enum class Part { Backdrop, Card, Close };
@@ -31,17 +32,13 @@ public:
     static Rect closeButton() { return {{456, 766}, {64, 64}}; }
     static Part PartAt(glm::vec2 screen);
 
-    // The pointer as the game gets it: unchanged while no ad is up (and no press that began on
-    // the card is still held), otherwise released, the press going to the card.
-    engine::PointerState Filter(const engine::PointerState& pointer);
-    // Whether presses belong to the card now, so the window keeps them from its ImGui windows.
-    bool takesPresses() const { return _captured || Shown() != Kind::None; }
+    // Every press that begins while an ad is up, wherever it begins, is the card's.
+    bool Claim(glm::vec2 at) override;
+    void Release(glm::vec2 at) override;
 
     void Draw(ImDrawList& list, const Viewport& viewport) const;
 
 private:
-    bool _wasHeld = false;
-    bool _captured = false;  // the current press started while an ad was up
     Part _pressedOn = Part::Backdrop;
 };
 

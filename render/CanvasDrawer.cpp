@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -166,10 +167,10 @@ float CanvasDrawer::Layout(const Viewport& vp, TextureCache& textures, bool fold
     float beneath = 1;
     const glm::vec2 frameTopLeft = vp.ToWindow({0, float(engine::Screen::height())});
     const glm::vec2 frameBottomRight = vp.ToWindow({float(engine::Screen::width()), 0});
-    for (engine::Graphic* g : rt->FindObjectsOfType<engine::Graphic>()) {
-        if (!g->enabled()) continue;
+    for (engine::Graphic& graphic : engine::Canvas::Graphics()) {
+        engine::Graphic* g = &graphic;
         float alpha = g->GroupAlpha();
-        if (alpha * g->color.a <= 0.003f) continue;
+        if (!engine::Canvas::Visible(*g, alpha)) continue;
         const engine::Transform& t = g->transform();
         glm::vec3 scale = t.lossyScale();
         glm::vec2 size = g->size * glm::vec2(std::fabs(scale.x), std::fabs(scale.y));
@@ -273,14 +274,61 @@ void CanvasDrawer::Draw(const Viewport& vp) {
             wanted->Use();
             current = wanted;
         }
-        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
-        if (cmd.VtxOffset != _pointedAt) PointAt(cmd.VtxOffset);
-        glDrawElements(GL_TRIANGLES, GLsizei(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                       (void*)(intptr_t(cmd.IdxOffset) * intptr_t(sizeof(ImDrawIdx))));
+        if (texture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            DrawRange(cmd, cmd.IdxOffset, cmd.ElemCount);
+            continue;
+        }
+        // A plain panel's inside is its colour alone: blending it over what lies beneath gives
+        // the same pixels at a good part of the cost, so the inside of a large panel is drawn
+        // without. Its soft edge, and anything not in full colour, is blended as ever.
+        bool blending = true;
+        const unsigned end = cmd.IdxOffset + cmd.ElemCount;
+        for (unsigned at = cmd.IdxOffset; at < end;) {
+            float area = 0;
+            unsigned next = FullColourRun(cmd, at, end, area);
+            bool solid = next > at && area >= minSolidPixels;
+            if (!solid) {
+                // On to where a run large enough begins.
+                next = std::max(next, at + 3);
+                while (next < end) {
+                    unsigned run = FullColourRun(cmd, next, end, area);
+                    if (run > next && area >= minSolidPixels) break;
+                    next = std::max(run, next + 3);
+                }
+                next = std::min(next, end);
+            }
+            if (solid == blending) {
+                blending = !solid;
+                blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            }
+            DrawRange(cmd, at, next - at);
+            at = next;
+        }
+        if (!blending) glEnable(GL_BLEND);
     }
     if (_pointedAt != 0) PointAt(0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void CanvasDrawer::DrawRange(const ImDrawCmd& cmd, unsigned first, unsigned count) {
+    if (cmd.VtxOffset != _pointedAt) PointAt(cmd.VtxOffset);
+    glDrawElements(GL_TRIANGLES, GLsizei(count), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                   (void*)(intptr_t(first) * intptr_t(sizeof(ImDrawIdx))));
+}
+
+unsigned CanvasDrawer::FullColourRun(const ImDrawCmd& cmd, unsigned at, unsigned end, float& area) const {
+    auto vertex = [&](unsigned i) -> const ImDrawVert& { return _list.VtxBuffer[int(cmd.VtxOffset + _list.IdxBuffer[int(i)])]; };
+    auto full = [](const ImDrawVert& v) { return ((v.col >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF; };
+    area = 0;
+    unsigned t = at;
+    for (; t + 3 <= end; t += 3) {
+        const ImDrawVert &a = vertex(t), &b = vertex(t + 1), &c = vertex(t + 2);
+        if (!full(a) || !full(b) || !full(c)) break;
+        area += std::fabs((b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) - (c.pos.x - a.pos.x) * (b.pos.y - a.pos.y)) * 0.5f;
+    }
+    return t;
 }
 
 }  // namespace render

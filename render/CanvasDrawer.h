@@ -58,6 +58,12 @@ public:
 private:
     // Points the vertex array at the vertex buffer from `firstVertex` on (the buffer bound).
     void PointAt(unsigned firstVertex);
+    // The end of the run of triangles in full colour that a plain command has from index `at`
+    // (`at` itself when the first is not), and the pixels the run covers.
+    unsigned FullColourRun(const ImDrawCmd& cmd, unsigned at, unsigned end, float& area) const;
+    void DrawRange(const ImDrawCmd& cmd, unsigned first, unsigned count);
+    // A run in full colour smaller than this is blended with its neighbours, in the same draw.
+    static constexpr float minSolidPixels = 4096;
 
     ImDrawList _list;
     std::vector<glm::vec4> _opaque;  // each (left, top, right, bottom)

@@ -1,4 +1,5 @@
 #include "render/ImGuiGuiBackend.h"
+#include "engine/platform/Application.h"
 #include <algorithm>
 #include <cmath>
 #include <imgui_stdlib.h>
@@ -69,6 +70,13 @@ void ImGuiGuiBackend::EndFrame() {
 
 bool ImGuiGuiBackend::Covers(float x, float y) const {
     return std::any_of(_windowsShown.begin(), _windowsShown.end(), [&](const engine::Rect& r) { return r.Contains({x, y}); });
+}
+
+bool ImGuiGuiBackend::Claim(glm::vec2 at) {
+    // From the reference screen (y up) to the window's pixels, where the windows were drawn.
+    float x = _originX + at.x * _scale, y = _originY + (float(engine::Screen::height()) - at.y) * _scale;
+    _pressed = ImGui::GetCurrentContext() && Covers(x, y);
+    return _pressed;
 }
 
 std::optional<engine::Rect> ImGuiGuiBackend::WhereIs(const std::string& text) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/input/InputCover.h"
 #include "engine/ui/GuiBackend.h"
 #include <imgui.h>
 #include <map>
@@ -13,8 +14,9 @@ namespace render {
 // stands where its caller puts it (and moves only by its drag handle); its elements keep their
 // identity from frame to frame by their kind, text and order, so a press that spans frames
 // finds its button again. Texts are drawn on opaque dark panels and brightened where their tint
-// would not stand out from them.
-class ImGuiGuiBackend : public engine::GuiBackend {
+// would not stand out from them. Its windows are a cover of the window's pointer: a press that
+// begins on one is ImGui's, and the game beneath never sees it.
+class ImGuiGuiBackend : public engine::GuiBackend, public engine::InputCover {
 public:
     void SetScale(float scale, float originX, float originY) {
         _scale = scale;
@@ -25,6 +27,10 @@ public:
     // Whether a point of the window (its pixels, y down) lies on a window the last frame drew:
     // a press there belongs to that window, not to the game beneath.
     bool Covers(float x, float y) const;
+    bool Claim(glm::vec2 at) override;
+    void Release(glm::vec2) override { _pressed = false; }
+    // Whether a press of its windows is under way, for the pointer ImGui is handed.
+    bool pressed() const { return _pressed; }
     // Where the last frame drew the button, label or text area with this text (the first one),
     // in the window's pixels; none when it drew none.
     std::optional<engine::Rect> WhereIs(const std::string& text) const;
@@ -71,6 +77,7 @@ private:
     std::map<std::string, int> _occurrences;
     std::map<int, glm::vec2> _scrollGiven;  // each scroll view's offset as last returned
     bool _inWindow = false;
+    bool _pressed = false;
     glm::vec2 _drag{0};  // this frame's drag of the window being drawn, in window pixels
     std::vector<engine::Rect> _windowsDrawn, _windowsShown;
     std::vector<std::pair<std::string, engine::Rect>> _itemsDrawn, _itemsShown;

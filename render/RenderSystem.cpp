@@ -43,7 +43,6 @@ bool RenderSystem::Open(const Window::Options& options, std::string& error) {
     _canvas = std::make_unique<CanvasDrawer>();
     _imgui = true;
     _input.SetViewport(viewport());
-    _input.SetCover(&_ad);
     _input.SetGuiWindows(&_gui);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/FrameSystem.h"
+#include "engine/host/GameHost.h"
 #include "engine/presentation/Texture2D.h"
 #include "render/AdPlaceholder.h"
 #include "render/CanvasDrawer.h"
@@ -31,8 +32,14 @@ public:
     void BeforeFrame() override;
     void Draw() override;
 
-    // The pointer of this window, for the input system.
+    // The pointer of this window, the source of the host's input path.
     SdlInput& input() { return _input; }
+    // Puts what the window draws over the game into the host's input path: the ad card over
+    // everything, then the ImGui windows.
+    void AddCovers(engine::GameHost& host) {
+        host.AddCover(_ad);
+        host.AddCover(_gui);
+    }
     // The ImGui drawing of the immediate-mode interface, for a GuiSystem.
     ImGuiGuiBackend& gui() { return _gui; }
     Window& window() { return _window; }

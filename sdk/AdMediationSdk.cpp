@@ -243,6 +243,4 @@ void AdMediationSdk::HideBanner() { record().Add({{"call", "hideBanner"}}); }
 void AdMediationSdk::DestroyBanner() { record().Add({{"call", "destroyBanner"}}); }
 void AdMediationSdk::OnApplicationPause(bool paused) { record().Add({{"call", "onApplicationPause"}, {"paused", paused}}); }
 
-AdMediationSdk::State::~State() { SdkMainThread::Clear(); }
-
 }  // namespace sdk

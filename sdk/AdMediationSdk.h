@@ -91,7 +91,6 @@ private:
     static void MakeRewardedAvailable();
     // This stand-in's state in the current context.
     struct State {
-        ~State();  // drops the answers still on their way to the main thread
         SdkRecord record{"adMediation", "adMediation"};
         std::map<int, InterstitialListener> _interstitial;
         std::map<int, RewardedVideoListener> _rewarded;

@@ -1,6 +1,5 @@
 #include "sdk/AdvertisingId.h"
 #include "engine/core/Context.h"
-#include "sdk/SdkMainThread.h"
 #include "engine/platform/Application.h"
 
 namespace sdk {
@@ -8,7 +7,6 @@ namespace sdk {
 namespace {
 // The stand-in's record in the current context.
 struct AdvertisingIdState {
-    ~AdvertisingIdState() { SdkMainThread::Clear(); }  // drops the answers still on their way to the main thread
     SdkRecord record{"advertisingId", "advertisingId"};
 };
 }  // namespace

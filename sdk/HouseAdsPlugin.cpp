@@ -64,7 +64,7 @@ int HouseAdsPlugin::Call(const std::string& method, const std::vector<std::strin
     return method == "ActiveUnity" ? 1 : 0;
 }
 
-void HouseAdsPlugin::SetReceiver(std::function<void(const std::string&)> receiver) { _receiver = std::move(receiver); }
+void HouseAdsPlugin::SetReceiver(std::function<void(const std::string&)> receiver) { S()._receiver = std::move(receiver); }
 
 void HouseAdsPlugin::Send(const std::string& event, double afterSeconds) { Deliver(event, afterSeconds, 0); }
 
@@ -75,7 +75,7 @@ void HouseAdsPlugin::Deliver(const std::string& event, double afterSeconds, long
         else if (event == "videoads_show") S()._showing = Showing::RewardedVideo;
         else if (event == "fullads_close" || event == "videoads_close") S()._showing = Showing::None;
         record().Add({{"call", "event"}, {"event", event}});
-        if (auto receiver = _receiver) receiver(event);
+        if (auto receiver = S()._receiver) receiver(event);
     });
 }
 
@@ -93,7 +93,5 @@ void HouseAdsPlugin::ClickAd() {
     record().Add({{"call", "clickAd"}});
     Send(S()._showing == Showing::Interstitial ? "fullads_click" : "videoads_click");
 }
-
-HouseAdsPlugin::State::~State() { SdkMainThread::Clear(); }
 
 }  // namespace sdk

@@ -44,14 +44,13 @@ private:
     // for every other event string.
     static void Deliver(const std::string& event, double afterSeconds, long long show);
 
-    static inline std::function<void(const std::string&)> _receiver;
     // This stand-in's state in the current context.
     struct State {
-        ~State();  // drops the answers still on their way to the main thread
         SdkRecord record{"houseAds", "houseAds"};
         Showing _showing = Showing::None;
         long long _shows = 0;       // shows asked for so far
         long long _closedUpTo = 0;  // shows whose planned end and close are dropped
+        std::function<void(const std::string&)> _receiver;
     };
     static State& S() { return engine::Context::Current().Get<State>(); }
 };

@@ -14,7 +14,6 @@
 #include "game/Player.h"
 #include "game/PowerupBallSpawner.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "meta/DanceScene.h"
 #include "meta/GameKeys.h"
@@ -37,6 +36,7 @@ struct MatchWatch {
     bool open = false;
     std::string scene;
     double startTime = 0;
+    double startClock = 0;  // unscaled time, which runs on while the game is paused
     engine::Ref<GameManager> manager;
     int playerPoints = 0, opponentPoints = 0;
     std::vector<std::string> points, servers;
@@ -149,12 +149,14 @@ engine::Result<void> MatchSimulator::Run() {
             engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
         } else {
             engine::Application::Init(_options.dataDir);
+            if (_options.storeInMemory) engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
         }
         engine::Random::Seed(_options.seed);
 
         MatchWatch watch;
         Json pending;              // a match entry waiting for the results scene's verdict
         double resultsSince = -1;  // game time the results scene opened; -1: not in it
+        double resultsClock = 0;   // unscaled time it opened
         int matchCount = 0;
         bool wantNext = true;  // load the match scene before the next frame
         bool done = false;
@@ -218,6 +220,7 @@ engine::Result<void> MatchSimulator::Run() {
 
         runtime.AddSceneLoadedListener([&](engine::Scene& scene) {
             resultsSince = runtime.FindObjectOfType<DanceScene>() ? engine::Time::time() : -1;
+            resultsClock = engine::Time::realtimeSinceStartup();
             input.scripted = resultsSince >= 0;
             auto* manager = runtime.FindObjectOfType<GameManager>();
             if (!manager) return;
@@ -225,6 +228,7 @@ engine::Result<void> MatchSimulator::Run() {
             watch.open = true;
             watch.scene = scene.name();
             watch.startTime = engine::Time::time();
+            watch.startClock = engine::Time::realtimeSinceStartup();
             watch.manager = engine::Ref<GameManager>(manager);
             watch.tournament = engine::PlayerPrefs::GetInt(GameKeys::Tournament);
             watch.tournamentMatchNumber = engine::PlayerPrefs::GetInt(GameKeys::TournamentMatchNumber);
@@ -257,9 +261,14 @@ engine::Result<void> MatchSimulator::Run() {
                 break;
             }
             Observe(watch);
-            if (watch.open && engine::Time::time() - watch.startTime > _options.matchGameSecondsLimit) {
+            // Game time stands still while the game is paused, so a game left paused would never
+            // reach a limit in game time alone: the limits hold in unscaled time too.
+            auto over = [](double since, double clockSince, double limit) {
+                return engine::Time::time() - since > limit || engine::Time::realtimeSinceStartup() - clockSince > limit;
+            };
+            if (watch.open && over(watch.startTime, watch.startClock, _options.matchGameSecondsLimit)) {
                 error = "match " + std::to_string(count() + 1) + " did not end within " +
-                        std::to_string(int(_options.matchGameSecondsLimit)) + " s of game time";
+                        std::to_string(int(_options.matchGameSecondsLimit)) + " s";
                 break;
             }
             if (resultsSince < 0) continue;
@@ -267,16 +276,20 @@ engine::Result<void> MatchSimulator::Run() {
             if (!results) continue;
             if (results->started() && pending.is_object()) settle(*results);
             if (done) break;
-            // Taps as a player would: once the marker moves on, and the bonus button once shown.
+            // Taps as a player would, through the pointer: once the marker moves on, and on the
+            // bonus button once shown.
             if (results->moveIndicator && input.taps.Idle()) {
                 input.taps.Press({640, 360});
                 input.taps.Release({640, 360});
             }
-            if (results->bonusButton && results->bonusButton->activeInHierarchy())
-                if (auto* b = results->bonusButton->GetComponent<engine::Button>()) b->Click();
-            if (engine::Time::time() - resultsSince > _options.resultsGameSecondsLimit) {
+            if (results->bonusButton && results->bonusButton->activeInHierarchy() && input.taps.Idle()) {
+                glm::vec2 at(results->bonusButton->transform().position());
+                input.taps.Press(at);
+                input.taps.Release(at);
+            }
+            if (over(resultsSince, resultsClock, _options.resultsGameSecondsLimit)) {
                 error = "the results scene after match " + std::to_string(count()) + " did not lead on within " +
-                        std::to_string(int(_options.resultsGameSecondsLimit)) + " s of game time";
+                        std::to_string(int(_options.resultsGameSecondsLimit)) + " s";
                 break;
             }
         }

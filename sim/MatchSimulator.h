@@ -15,11 +15,14 @@ public:
         int level = -1;   // a tournament level to start at, unlocked for the run; -1: the store's
         uint64_t seed = 1;
         double skill = 0.8;
-        std::string dataDir;  // empty: a fresh in-memory store and a scratch folder
+        std::string dataDir;         // empty: a fresh in-memory store and a scratch folder
+        bool storeInMemory = false;  // with a data folder: its log and records there, the store in memory
         float step = 1.0f / 60.0f;
-        double matchGameSecondsLimit = 1800;   // a match still running after this is a fault
-        double resultsGameSecondsLimit = 120;  // so is a results scene that does not lead on
-        std::string record;                    // a replay file to write the run into; empty: none
+        // A match still running after this many seconds (of game time, or of unscaled time while
+        // it stands paused) is a fault; so is a results scene that does not lead on.
+        double matchGameSecondsLimit = 1800;
+        double resultsGameSecondsLimit = 120;
+        std::string record;  // a replay file to write the run into; empty: none
         // Hears each match as it ends (progress on long runs).
         std::function<void(int index, const nlohmann::ordered_json& match)> onMatch;
     };

@@ -3,10 +3,16 @@
 #include "engine/platform/Application.h"
 #include "engine/presentation/AnimationController.h"
 #include "engine/presentation/Camera.h"
+#include "engine/ui/CanvasInput.h"
 #include "engine/ui/Image.h"
 #include "game/Player.h"
 #include <algorithm>
 #include <cmath>
+
+namespace {
+// Where a touch goes when the ball is not on screen to aim at.
+glm::vec2 Middle() { return {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.4f}; }
+}  // namespace
 
 PointerBot::PointerBot(uint64_t seed, double skill, float frameStep)
     : _random(seed), _skill(std::clamp(skill, 0.0, 1.0)), _dt(frameStep) {}
@@ -23,7 +29,7 @@ void PointerBot::Observe() {
 }
 
 glm::vec2 PointerBot::BallOnScreen() const {
-    glm::vec2 centre(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.4f);
+    glm::vec2 centre = Middle();
     engine::Camera* camera = engine::Camera::main();
     if (!_player || !_player->ball || !camera) return centre;
     glm::vec3 p = camera->WorldToScreenPoint(_player->ball->position());
@@ -36,6 +42,9 @@ void PointerBot::BeginTouch(bool serve) {
     _phase = Phase::Swiping;
     _clock = 0;
     _start = BallOnScreen();
+    // A person striking keeps off the buttons on screen (the pause button at the top): a press
+    // there is the button's, not a stroke.
+    if (engine::CanvasInput::ButtonAt(_start)) _start = Middle();
     // A flick sideways, either way: its length a tenth to a third of the screen's width, its
     // speed anything from a lazy slide to a sharp snap, which decides how wide the shot goes.
     float width = float(engine::Screen::width());

@@ -6,8 +6,9 @@
 
 class Player;
 
-// Plays as a person would, through the pointer alone. It looks only at what a player sees (the
-// range circle, the power bar, the ball on screen) and writes no game state. At skill 1 every
+// Plays as a person would, through the pointer alone, which takes the host's input path like a
+// finger's. It looks only at what a player sees (the range circle, the power bar, the ball and
+// the buttons on screen) and writes no game state. At skill 1 every
 // touch becomes a stroke; lower skills miss balls, swipe too slowly or too short, and catch
 // the power bar less well.
 class PointerBot : public engine::InputSource {

@@ -21,7 +21,6 @@ engine::ReplayFile::Header SessionRecorder::PlayHeader(const std::string& host, 
                                                        int windowHeight) {
     engine::ReplayFile::Header h;
     h.host = host;
-    h.canvas = host == "window";
     h.windowWidth = windowWidth;
     h.windowHeight = windowHeight;
     h.buildSettings = buildSettings;

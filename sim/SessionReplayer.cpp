@@ -6,7 +6,6 @@
 #include "engine/platform/Application.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/CanvasInput.h"
 #include "sim/ScratchFolder.h"
 #include "sim/SessionRecorder.h"
 
@@ -25,12 +24,6 @@ std::string SessionReplayer::Refusal() const {
         return "recorded with other build settings (" + h.buildSettings + ", digest " + h.buildSettingsDigest +
                "); give the same with --build-settings";
     return {};
-}
-
-engine::InputSource& SessionReplayer::input() {
-    if (!_file.header.canvas) return _input;
-    if (!_canvas) _canvas = std::make_unique<engine::CanvasInput>(_input);
-    return *_canvas;
 }
 
 engine::Result<void> SessionReplayer::Start(engine::GameHost& host, const std::function<void(engine::Runtime&)>& addToWorld) {

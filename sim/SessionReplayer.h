@@ -29,9 +29,9 @@ public:
     // nothing when it may.
     std::string Refusal() const;
 
-    // The source the host reads: the recorded pointer, through the canvas hit test when the
-    // recording's host had one.
-    engine::InputSource& input();
+    // The source the host reads: the recorded pointer, which takes the host's input path (the
+    // covers, the canvas hit test) as the recording's did.
+    engine::InputSource& input() { return _input; }
     // The host's options that change play, as the recording's host had them; `fixedStep` 0,
     // since each frame's time comes from the file.
     bool physics() const { return _file.header.physics; }
@@ -59,7 +59,6 @@ public:
 private:
     engine::ReplayFile _file;
     engine::ReplayInput _input;
-    std::unique_ptr<engine::InputSource> _canvas;
     SessionOutcome _outcome;
     std::filesystem::path _scratch;
 };

@@ -12,7 +12,6 @@
 #include "engine/host/GameHost.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/CanvasInput.h"
 #include "engine/ui/GuiSystem.h"
 #include "game/Ball.h"
 #include "render/RenderSystem.h"
@@ -60,7 +59,6 @@ struct Page {
     render::RenderSystem view;
     std::unique_ptr<engine::GuiSystem> gui;
     std::unique_ptr<PointerBot> bot;
-    std::unique_ptr<engine::CanvasInput> pointer;
     std::unique_ptr<engine::GameHost> host;
     int steps = 1;
     int frames = 0;
@@ -139,9 +137,8 @@ int main() {
         page->steps = steps;
     }
     page->gui = std::make_unique<engine::GuiSystem>(page->view.gui());
-    page->pointer = std::make_unique<engine::CanvasInput>(*source);
-    page->host =
-        std::make_unique<engine::GameHost>(engine::GameHost::Options{.input = page->pointer.get(), .fixedStep = fixedStep});
+    page->host = std::make_unique<engine::GameHost>(engine::GameHost::Options{.input = source, .fixedStep = fixedStep});
+    page->view.AddCovers(*page->host);
     if (skill >= 0) engine::Random::Seed(seed);  // the host's generator
     page->host->AddSystem(*page->gui);
     page->host->AddSystem(page->view);

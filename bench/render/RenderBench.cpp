@@ -13,7 +13,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
-#include "engine/ui/CanvasInput.h"
 #include "engine/ui/GuiSystem.h"
 #include "render/RenderSystem.h"
 #include "sim/PointerBot.h"
@@ -28,7 +27,6 @@ struct Windowed {
     engine::testing::Harness harness;
     render::RenderSystem view;
     PointerBot bot{7, 1.0, 1.0f / 60.0f};
-    engine::CanvasInput pointer{bot};
     std::unique_ptr<engine::GuiSystem> gui;
     std::string error;
 
@@ -42,7 +40,8 @@ struct Windowed {
         if (!view.Open(o, error)) return;
         gui = std::make_unique<engine::GuiSystem>(view.gui());
         harness.AddSystem<engine::PhysicsWorld>();
-        harness.host.SetInput(&pointer);
+        harness.host.SetInput(&bot);
+        view.AddCovers(harness.host);
         harness.host.AddSystem(*gui);
         harness.host.AddSystem(view);
     }

@@ -9,6 +9,7 @@ namespace engine {
 GameHost::GameHost() : GameHost(Options{}) {}
 
 GameHost::GameHost(Options options) : _options(options), _input(options.input) {
+    _input.SetCanvas(&_canvas);
     AddSystem(_input);
     _animation.SetPoses(_options.poses);
     AddSystem(_animation);
@@ -63,6 +64,7 @@ void GameHost::Shutdown() {
         _runtime.Frame(0);
     }
     _runtime.Shutdown();
+    _input.ClearCovers();
     for (auto it = _systems.rbegin(); it != _systems.rend(); ++it) _runtime.RemoveSystem(**it);
     _systems.clear();
     _owned.clear();

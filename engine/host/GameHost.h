@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/CanvasInput.h"
 #include <chrono>
 #include <memory>
 #include <string>
@@ -19,8 +20,10 @@ class HttpSystem;
 // The one owner of the game loop: the runtime, its standard systems (input, animation,
 // physics, HTTP), the frame systems a caller adds (a window's renderer and audio), the first
 // scene and the step. The window, the simulator, the headless game and the tests' harness differ only in
-// the clock, the input source and the systems they add. Each host runs in a fresh context of
-// its own (current from its making to its end), so nothing one run changes reaches the next.
+// the clock, the input source, the covers and the systems they add. Every one of them has the
+// same input path (InputSystem): the source, the covers, the scene's buttons, the game. Each
+// host runs in a fresh context of its own (current from its making to its end), so nothing one
+// run changes reaches the next.
 class GameHost {
 public:
     struct Options {
@@ -44,6 +47,10 @@ public:
     HttpSystem* http() { return _http.get(); }
 
     void SetInput(InputSource* source) { _input.SetSource(source); }
+    // Something drawn over the game that takes the presses beginning on it (the window's ad
+    // card and developer windows), asked before the covers added after it and before the
+    // scene's buttons. The caller owns it; Shutdown lets go of it.
+    void AddCover(InputCover& cover) { _input.AddCover(cover); }
     // A frame system the caller owns; it must outlive the host or be removed by Shutdown.
     void AddSystem(FrameSystem& system);
     // A frame system the host owns until Shutdown.
@@ -66,12 +73,13 @@ public:
     // Fails when a scene asked for could not be built at the start of this frame (the game
     // goes on in the scene it had).
     Result<void> Frame();
-    // One frame of `dt` seconds.
+    // One frame of `dt` seconds. It starts by moving the clock (engine/core/Clock.h) on by `dt`
+    // and running its timers due by then.
     Result<void> Frame(float dt);
 
     // Delivers quit in one last frame unless the game has heard it (or the options say not to),
-    // destroys every entity while the systems exist, then removes the systems. Runs once; the
-    // destructor calls it.
+    // destroys every entity while the systems exist, then removes the systems and drops the
+    // clock's timers not yet due. Runs once; the destructor calls it.
     void Shutdown();
     bool shutDown() const { return _shutDown; }
 
@@ -80,6 +88,7 @@ private:
     Options _options;
     Runtime _runtime;
     InputSystem _input;
+    CanvasInput _canvas;         // the scene's buttons, under every cover
     AnimationSystem _animation;  // in every run: states, triggers and the interface's effects play headless too
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<HttpSystem> _http;

@@ -31,7 +31,7 @@ public:
         std::string host = "headless";     // "window", "headless" or "sim": the host that played it
         std::string scene;                 // the first scene, by name
         uint64_t seed = 0;                 // the engine's generator at the first frame
-        bool canvas = false;               // the pointer went through the canvas hit test
+        bool canvas = true;                // the pointer went through the canvas hit test (every host's does)
         bool physics = true, http = true;  // the host's standard systems
         bool poses = true;                 // the models' poses were sampled (a drawing host)
         bool console = false;              // the developer console's window was in the game

@@ -1,7 +1,6 @@
 #include "engine/ui/CanvasInput.h"
 #include "engine/core/Entity.h"
-#include "engine/core/Runtime.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include <cmath>
 
@@ -16,41 +15,26 @@ bool CanvasInput::Contains(const Graphic& g, glm::vec2 point) {
 }
 
 Button* CanvasInput::ButtonAt(glm::vec2 point) {
-    Runtime* rt = Runtime::TryCurrent();
-    if (!rt) return nullptr;
-    auto graphics = rt->FindObjectsOfType<Graphic>();
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        Graphic& g = **it;
-        if (!g.isActiveAndEnabled() || !Contains(g, point)) continue;
+    Button* topmost = nullptr;
+    for (Graphic& g : Canvas::Graphics()) {
+        if (!Contains(g, point)) continue;
         Button* b = g.entity().GetComponent<Button>();
-        if (!b || !b->IsClickable()) continue;
-        if (g.color.a * g.GroupAlpha() <= 0.01f) continue;
-        return b;
+        if (b && b->IsClickable() && Canvas::Visible(g)) topmost = b;
     }
-    return nullptr;
+    return topmost;
 }
 
-PointerState CanvasInput::Poll() {
-    PointerState s = _inner.Poll();
-    bool down = s.held && !_wasHeld, up = !s.held && _wasHeld;
-    _wasHeld = s.held;
-    if (down)
-        if (Button* b = ButtonAt(s.position)) {
-            _captured = true;
-            _pressed = Ref<Button>(b);
-        }
-    if (!_captured) return s;
-    if (up) {
-        _captured = false;
-        // A press dragged off its button, or onto another, clicks nothing.
-        Button* b = ButtonAt(s.position);
-        if (b && b == _pressed.Get()) b->Click();
-        _pressed = {};
-    }
-    PointerState hidden = s;
-    hidden.held = false;
-    hidden.touchCount = 0;
-    return hidden;
+bool CanvasInput::Claim(glm::vec2 at) {
+    Button* b = ButtonAt(at);
+    _pressed = Ref<Button>(b);
+    return b != nullptr;
+}
+
+void CanvasInput::Release(glm::vec2 at) {
+    Button* pressed = _pressed.Get();
+    _pressed = {};
+    // A press dragged off its button, or onto another, clicks nothing.
+    if (pressed && ButtonAt(at) == pressed) pressed->Click();
 }
 
 }  // namespace engine

@@ -13,8 +13,9 @@ void Graphic::Fields(FieldVisitor& f) {
 float Graphic::GroupAlpha() const {
     float alpha = 1;
     for (const Entity* e = &entity(); e; e = e->transform().parent() ? &e->transform().parent()->entity() : nullptr)
-        for (CanvasGroup* g : e->GetComponents<CanvasGroup>())
-            if (g->enabled()) alpha *= g->alpha < 0 ? 0 : (g->alpha > 1 ? 1 : g->alpha);
+        for (const auto& c : e->components())  // not GetComponents: this runs for every graphic every frame
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && !g->IsDestroyed() && g->enabled())
+                alpha *= g->alpha < 0 ? 0 : (g->alpha > 1 ? 1 : g->alpha);
     return alpha;
 }
 

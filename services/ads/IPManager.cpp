@@ -29,7 +29,7 @@ std::vector<IPManager::Address> IPManager::ResolveOwnHostName() {
 }
 
 std::string IPManager::GetLocalIPAddress() {
-    for (const Address& a : hostAddresses ? hostAddresses() : std::vector<Address>{})
+    for (const Address& a : hostAddresses ? hostAddresses.Ref()() : std::vector<Address>{})
         if (a.family == AF_INET) return a.text;
     throw std::runtime_error("No network adapters with an IPv4 address in the system!");
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ContextValue.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,8 +16,16 @@ public:
 
     // The addresses of this host's own name, from the system's resolver.
     static std::vector<Address> ResolveOwnHostName();
-    // What GetLocalIPAddress asks; tests put a resolver of their own in its place.
-    static inline std::function<std::vector<Address>()> hostAddresses = ResolveOwnHostName;
+
+private:
+    struct Resolver {
+        std::function<std::vector<Address>()> hostAddresses = ResolveOwnHostName;
+    };
+
+public:
+    // What GetLocalIPAddress asks in the current context; tests put a resolver of their own in
+    // its place.
+    static inline engine::ContextValue<Resolver, std::function<std::vector<Address>()>, &Resolver::hostAddresses> hostAddresses;
 
     // The first IPv4 address; throws std::runtime_error when there is none.
     static std::string GetLocalIPAddress();

@@ -21,6 +21,13 @@ cmp -s "$data/one.json" "$data/four.json" || fail "1 and 4 jobs differ: $(diff "
   >"$data/other.json" 2>/dev/null
 cmp -s "$data/one.json" "$data/other.json" && fail "seeds 7 and 8 gave the same figures"
 
+# A career's progress lives in its worker's memory: its folder is thrown away, and a store on disk
+# would make every worker wait on the disk.
+"$tennis" --data-dir "$data/worker" balance-worker --career 0 --seed 3 --skill 0.8 --level 0 --matches 1 \
+  >"$data/worker.json" 2>"$data/stderr" || fail "balance-worker: $(cat "$data/stderr")"
+[ -e "$data/worker/prefs.sqlite" ] && fail "the worker kept its career in a store on disk"
+[ "$(field "$data/worker.json" 'len(d["matches"])')" = 1 ] || fail "the worker reported: $(head -c 300 "$data/worker.json")"
+
 # A worker that crashes: named with its career and seed; the other careers stand.
 TENNIS_BALANCE_CRASH_CAREER=1 "$tennis" --data-dir "$data/home" balance --careers 3 --matches 1 --skills 0.8 \
   --levels 0 --seed 5 --jobs 2 --json >"$data/crash.json" 2>"$data/stderr"

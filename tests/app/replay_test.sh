@@ -19,6 +19,12 @@ json=$("$tennis" replay "$data/match.replay" --headless --json)
 python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert d["matches"] and d["digest"] == d["recordedDigest"] and d["points"]' "$json" ||
   fail "the JSON document does not say it matched: ${json:0:300}"
 
+# A balance worker records the career it plays.
+"$tennis" --data-dir "$data/worker" balance-worker --career 0 --seed 5 --matches 1 --record "$data/career.replay" >/dev/null ||
+  fail "tennis balance-worker --record failed"
+"$tennis" replay "$data/career.replay" --headless | grep -q "the same as the recording's" ||
+  fail "a balance worker's recording did not replay to its digest"
+
 # Damaged and foreign files: cut short, a byte flipped, another build (sealed again, as a tool
 # would), not a replay at all, empty, missing.
 python3 - "$data" <<'PY'

@@ -18,19 +18,20 @@ TEST(FingerTrail, OneMoreSpriteAFrameWhileHeldAllGoneOnRelease) {
         return n;
     };
     EXPECT_EQ(shown(), 0);
-    match.harness.input.Press({100, 100});
+    // Away from the start panel's buttons, whose presses never reach the game.
+    match.harness.input.Press({200, 300});
     match.Frames(1);
     EXPECT_EQ(shown(), 1);
-    EXPECT_EQ(trail->sprites[0]->position(), glm::vec3(100, 100, 0));
-    match.harness.input.Move({120, 100});
-    match.harness.input.Move({140, 100});
+    EXPECT_EQ(trail->sprites[0]->position(), glm::vec3(200, 300, 0));
+    match.harness.input.Move({220, 300});
+    match.harness.input.Move({240, 300});
     match.Frames(2);
     EXPECT_EQ(shown(), 3);
-    EXPECT_EQ(trail->sprites[0]->position(), glm::vec3(140, 100, 0));
-    EXPECT_EQ(trail->sprites[1]->position(), glm::vec3(120, 100, 0));
+    EXPECT_EQ(trail->sprites[0]->position(), glm::vec3(240, 300, 0));
+    EXPECT_EQ(trail->sprites[1]->position(), glm::vec3(220, 300, 0));
     match.Frames(20);
     EXPECT_EQ(shown(), int(trail->sprites.size()));
-    match.harness.input.Release({140, 100});
+    match.harness.input.Release({240, 300});
     match.Frames(1);
     EXPECT_EQ(shown(), 0);
     match.harness.input.Press({10, 10});

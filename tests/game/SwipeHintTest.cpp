@@ -17,7 +17,9 @@ Hint HintOf(MatchFixture& match) {
 }  // namespace
 
 TEST(SwipeHint, AnIgnoredSwipeBeforeTheFirstServeSaysWhyUntilThePlayerServes) {
-    MatchFixture match;
+    // A player who has read the instructions: on a first start they would cover the screen, and
+    // a press on them would close them instead of reaching the game.
+    MatchFixture match("Match", {{"SHOW INSTRUCTIONS", 999}});
     match.Frames(1);
     Hint hint = HintOf(match);
     ASSERT_TRUE(match.player().showBar);

@@ -1,9 +1,10 @@
-#include "engine/core/Load.h"
 #include "MetaFixture.h"
+#include "engine/core/Load.h"
 #include "engine/presentation/Renderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "meta/GameKeys.h"
 #include "meta/ModifyOutfit.h"
+#include "tests/engine/TestScenes.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <tuple>
@@ -129,6 +130,22 @@ TEST(Outfit, EveryRecordLoadsAndEachLooksDifferent) {
         }
     }
     EXPECT_TRUE(engine::Load<Outfit>("Player_8").missing()) << "the shop's line ends at the last record";
+}
+
+TEST(Outfit, ADamagedRecordKeepsTheLookAndSaysWhyWhileAMissingOneIsSilent) {
+    MetaFixture f;
+    ModifyOutfit& model = Model(f);
+    ASSERT_TRUE(model.outfit);
+    const std::string shirt = model.outfit->shirt->name;
+    TestAssets assets;
+    assets.Write("resources/Outfit_7.json", R"({"hatType": 1, "skin": "NoSuchMaterial"})");
+    model.Initialize(7);
+    EXPECT_EQ(model.outfit->shirt->name, shirt);
+    EXPECT_NE(model.outfit->hatType, 1);
+    EXPECT_TRUE(f.harness.LogContains("resource 'Outfit_7': ")) << "a designer hears which record";
+    EXPECT_TRUE(f.harness.LogContains("field 'skin': material 'NoSuchMaterial': ")) << "and why";
+    model.Initialize(8);  // past the last record
+    EXPECT_EQ(f.harness.LogCount("Outfit_8"), 0);
 }
 
 TEST(Outfit, MatchModelsWearTheChosenCharacterAndTheNextOpponent) {

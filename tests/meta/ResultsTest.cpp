@@ -1,5 +1,5 @@
-#include "engine/core/Load.h"
 #include "MetaFixture.h"
+#include "engine/core/Load.h"
 #include "engine/presentation/AnimationController.h"
 #include "engine/presentation/RenderTexture.h"
 #include "engine/storage/PlayerPrefs.h"

@@ -1,5 +1,5 @@
-#include "engine/core/Load.h"
 #include "MetaFixture.h"
+#include "engine/core/Load.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "meta/GameKeys.h"

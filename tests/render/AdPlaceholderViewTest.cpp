@@ -25,13 +25,12 @@ const glm::vec3 gameColour(0.8f, 0.2f, 0.6f);  // no colour of the card
 // counts the presses the game's interface gets, the ad stand-ins fresh and scripted.
 struct AdScene {
     RenderFixture& f;
-    engine::CanvasInput windowPointer;
     int underneath = 0;
     bool gameSawPress = false;
 
-    AdScene(RenderFixture& fixture, const nlohmann::json& script) : f(fixture), windowPointer(fixture.view.input()) {
+    AdScene(RenderFixture& fixture, const nlohmann::json& script) : f(fixture) {
         sdk::SdkSettings::Set({{"adMediation", script}});
-        f.harness.host.SetInput(&windowPointer);
+        f.harness.host.SetInput(&f.view.input());
         auto& rt = f.harness.runtime;
         auto& cam = rt.CreateEntity("Main Camera");
         cam.tag = "MainCamera";
@@ -43,7 +42,7 @@ struct AdScene {
         image.color = engine::Color(1, 1, 1, 0.02f);
         cover.AddComponent<engine::Button>().AddListener([this] { ++underneath; });
     }
-    ~AdScene() { f.harness.host.SetInput(&f.pointer); }
+    ~AdScene() { f.harness.host.SetInput(&f.harness.input); }
     // A click of the window's mouse at a point of the reference screen, and the frames it takes.
     void Click(glm::vec2 screen) {
         PushClick(f.ToPixel(screen));

@@ -19,13 +19,12 @@ namespace {
 // counts the presses the game's interface gets, all under the window's own pointer.
 struct ConsoleScene {
     RenderFixture& f;
-    engine::CanvasInput windowPointer;
     GMCommandMobileConsole* console = nullptr;
     int underneath = 0;
     bool gameSawPress = false;
 
-    explicit ConsoleScene(RenderFixture& fixture) : f(fixture), windowPointer(fixture.view.input()) {
-        f.harness.host.SetInput(&windowPointer);
+    explicit ConsoleScene(RenderFixture& fixture) : f(fixture) {
+        f.harness.host.SetInput(&f.view.input());
         auto& rt = f.harness.runtime;
         auto& cover = rt.CreateEntity("Game Button");
         cover.transform().SetPosition({270, 480, 0});
@@ -38,7 +37,7 @@ struct ConsoleScene {
         Frames(2);  // drawn once, so the window knows where its console is
     }
     ~ConsoleScene() {
-        f.harness.host.SetInput(&f.pointer);
+        f.harness.host.SetInput(&f.harness.input);
         f.harness.runtime.Shutdown();
     }
 

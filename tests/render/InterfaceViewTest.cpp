@@ -74,9 +74,7 @@ TEST(InterfaceView, AClickOnPauseInTheWindowPausesAndNeverReachesTheGame) {
     // The window's pointer, mapped through a window twice the reference size.
     RenderFixture f(1080, 1920);
     REQUIRE_VIEW(f);
-    f.harness.host.SetInput(nullptr);
-    engine::CanvasInput windowPointer(f.view.input());
-    f.harness.host.SetInput(&windowPointer);
+    f.harness.host.SetInput(&f.view.input());
     auto loaded = f.harness.Load("Match");
     ASSERT_TRUE(loaded) << loaded.error();
     f.harness.Frames(2);

@@ -11,13 +11,10 @@ namespace {
 // the instructions.
 struct LevelMenu {
     RenderFixture& f;
-    engine::CanvasInput windowPointer;
     const std::string menu = "Canvas/Start Panel/Level Menu";
 
-    explicit LevelMenu(RenderFixture& fixture) : f(fixture), windowPointer(fixture.view.input()) {
-        f.harness.host.SetInput(&windowPointer);
-    }
-    ~LevelMenu() { f.harness.host.SetInput(&f.pointer); }
+    explicit LevelMenu(RenderFixture& fixture) : f(fixture) { f.harness.host.SetInput(&f.view.input()); }
+    ~LevelMenu() { f.harness.host.SetInput(&f.harness.input); }
 
     bool Open() {
         auto loaded = f.harness.Load("Match");

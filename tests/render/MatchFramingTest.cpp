@@ -5,7 +5,6 @@
 #include "engine/presentation/Camera.h"
 #include "engine/presentation/Renderer.h"
 #include "engine/testing/Harness.h"
-#include "engine/ui/CanvasInput.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -138,14 +137,13 @@ struct WatchedMatch {
     engine::testing::Harness harness;
     render::RenderSystem view;
     PointerBot bot;
-    engine::CanvasInput finger{bot};
     std::string error;
     bool ended = false;  // the match asked for the results scene
 
     WatchedMatch(int width, int height, uint64_t seed) : harness(seed), bot(seed, 1.0, harness.step) {
         if (!OpenOffscreenView(view, width, height, error)) return;
         harness.AddSystem<engine::PhysicsWorld>();
-        harness.host.SetInput(&finger);
+        harness.host.SetInput(&bot);
         harness.runtime.SetLoadRequestHook([this](const std::string&) { return ended = true; });
     }
     ~WatchedMatch() { harness.host.Shutdown(); }

@@ -3,7 +3,6 @@
 #include "engine/core/Entity.h"
 #include "engine/platform/Application.h"
 #include "engine/testing/Harness.h"
-#include "engine/ui/CanvasInput.h"
 #include "engine/ui/GuiSystem.h"
 #include "render/RenderSystem.h"
 #include <cstdlib>
@@ -24,18 +23,18 @@ inline bool OpenOffscreenView(render::RenderSystem& view, int width, int height,
 }
 
 // A harness whose frames are drawn offscreen, at a window size of the test's choosing, with
-// the scripted pointer going through the interface first as the window's does.
+// what the view draws over the game (the ad card, the ImGui windows) in the pointer's path as
+// in the window; the pointer is the harness's script until a test hands it the window's own.
 struct RenderFixture {
     engine::testing::Harness harness;
     render::RenderSystem view;
-    engine::CanvasInput pointer{harness.input};
     std::unique_ptr<engine::GuiSystem> gui;
     std::string error;
 
     explicit RenderFixture(int width = 540, int height = 960, uint64_t seed = 1) : harness(seed) {
         if (!OpenOffscreenView(view, width, height, error)) return;
         gui = std::make_unique<engine::GuiSystem>(view.gui());
-        harness.host.SetInput(&pointer);
+        view.AddCovers(harness.host);
         harness.host.AddSystem(*gui);
         harness.host.AddSystem(view);
     }

@@ -29,9 +29,9 @@ TEST(ReplayView, AWindowSessionOfRealMouseEventsReplaysHeadlessToWhatItDid) {
     const std::string path = (*folder / "window.replay").string();
     {
         SessionRecorder recorder(SessionRecorder::PlayHeader("window", "", 540, 960), &view.input());
-        engine::CanvasInput pointer(recorder.input());
         engine::GuiSystem gui(view.gui());
-        engine::GameHost host({.input = &pointer});
+        engine::GameHost host({.input = &recorder.input()});
+        view.AddCovers(host);
         engine::Application::Init((*folder / "data").string());
         engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
         host.AddSystem(gui);

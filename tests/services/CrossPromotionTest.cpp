@@ -36,7 +36,6 @@ struct PromoFixture : ServiceFixture {
         promo.androidSecretKey = kSecret;
         promo.iosSecretKey = "IosHouseSecret";
     }
-    ~PromoFixture() { IPManager::hostAddresses = IPManager::ResolveOwnHostName; }
 
     InHouseCrossPromotionHelper::Completion Record() {
         return [this](bool ok) { results.push_back(ok); };

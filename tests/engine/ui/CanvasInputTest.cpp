@@ -11,16 +11,14 @@ using namespace engine;
 namespace {
 
 // Two overlapping buttons, "Back" under "Front" (drawn later), with a caption over "Front",
-// and a pointer that goes through the interface first.
+// under the harness's scripted pointer, which takes the host's input path as every host's does.
 struct TwoButtons {
     engine::testing::Harness h;
-    CanvasInput pointer{h.input};
     Entity *back, *front;
     int backClicks = 0, frontClicks = 0;
     bool gameSawPress = false;
 
     TwoButtons() {
-        h.host.SetInput(&pointer);
         back = &Make("Back", {200, 200}, {200, 100});
         front = &Make("Front", {260, 200}, {100, 100});
         back->GetComponent<Button>()->AddListener([this] { ++backClicks; });
