@@ -89,9 +89,10 @@ void AddConsoleCommands(CLI::App& app, AppContext& ctx) {
         std::uintmax_t logStart = std::filesystem::exists(logPath, ec) ? std::filesystem::file_size(logPath, ec) : 0;
 
         // Fixed frames on a fixed seed, as `tennis sim` without --seed: the same command lines
-        // give the same replies, log and records on every run.
-        engine::Random::Seed(1);
+        // give the same replies, log and records on every run. Seeded in the host's own context:
+        // a generator seeded before the host was made is not the game's.
         engine::GameHost host({.fixedStep = kFrame});
+        engine::Random::Seed(1);
         // The window, undrawn, registers the commands and captures the log as on a device; each
         // line goes through its own command line, so a line means here what it means there.
         auto& window = host.runtime().CreateEntity("GM Console").AddComponent<Quill::GMConsole::GMCommandMobileConsole>();

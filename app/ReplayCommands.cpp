@@ -34,7 +34,8 @@ struct ReplayOptions {
 
 // What a replay reproduced, for people: the points, the score, the store's writes, the
 // analytics back ends' calls, and whether it is what the recording saw.
-void PrintOutcome(const nlohmann::json& replayed, const nlohmann::json& recorded, const std::vector<std::string>& differences) {
+void PrintOutcome(const nlohmann::json& replayed, const nlohmann::json& recorded, bool whole,
+                  const std::vector<std::string>& differences) {
     auto text = [](const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); };
     std::cout << "frames: " << replayed["frames"] << "\n";
     std::cout << "points: " << replayed["points"].size() << "\n";
@@ -47,7 +48,8 @@ void PrintOutcome(const nlohmann::json& replayed, const nlohmann::json& recorded
     for (auto& [backend, calls] : replayed["analytics"].items()) std::cout << " " << backend << " " << calls.size();
     std::cout << " calls\n";
     std::cout << "digest " << text(replayed["digest"]);
-    if (differences.empty()) std::cout << ": the same as the recording's\n";
+    if (!whole) std::cout << " (of the frames played)\n";
+    else if (differences.empty()) std::cout << ": the same as the recording's\n";
     else
         std::cout << ": the recording's was " << engine::Printable(text(recorded.value("digest", nlohmann::json("none"))))
                   << "\n";
@@ -79,15 +81,19 @@ void AddReplayCommands(CLI::App& app, AppContext& ctx) {
         engine::Log::SetEchoToStderr(false);
         auto replayed = opt->headless ? replay.RunHeadless(ReplayWorld(replay)) : RunWindowedReplay(replay);
         if (!replayed) return fail(opt->file + ": " + replayed.error());
-        auto differences = SessionOutcome::Differences(replay.recorded(), *replayed);
+        // A window closed before the end shows what was played so far; there is nothing to compare.
+        const bool whole = replay.done();
+        if (!whole) std::fprintf(stderr, "tennis replay: stopped at frame %zu of %zu\n", replay.frame(), replay.frames());
+        auto differences = whole ? SessionOutcome::Differences(replay.recorded(), *replayed) : std::vector<std::string>{};
         if (opt->json) {
             nlohmann::json out = *replayed;
             out["recordedDigest"] = replay.recorded().value("digest", "");
-            out["matches"] = differences.empty();
+            out["whole"] = whole;
+            out["matches"] = whole && differences.empty();
             out["differences"] = differences;
             std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         } else {
-            PrintOutcome(*replayed, replay.recorded(), differences);
+            PrintOutcome(*replayed, replay.recorded(), whole, differences);
         }
         // Played, but not as recorded: what a regression test of play looks for.
         if (!differences.empty()) ctx.exitCode = 3;

@@ -316,22 +316,30 @@ engine::Result<nlohmann::json> RunWindowedReplay(SessionReplayer& replay) {
         using clock = std::chrono::steady_clock;
         auto due = clock::now();
         bool paused = false, fast = false;
-        std::vector<bool> before(SDL_NUM_SCANCODES, false);
+        // Keys as they are pressed: a tap shorter than a frame would not show in the keyboard's
+        // state at the next frame. The window's pointer pumps the events; this only listens.
+        std::vector<SDL_Scancode> keys;
+        auto listen = [](void* into, SDL_Event* e) {
+            if (e->type == SDL_KEYDOWN && !e->key.repeat)
+                static_cast<std::vector<SDL_Scancode>*>(into)->push_back(e->key.keysym.scancode);
+            return 1;
+        };
+        SDL_AddEventWatch(listen, &keys);
         size_t skipTo = 0;  // the points count to run on to, as fast as frames draw; 0: none
+        bool stop = false;
         while (played && !replay.done()) {
+            keys.clear();
             game.view.input().Poll();  // the window's events: its keys and its close button
             if (game.view.input().quitRequested()) break;
-            const Uint8* keys = SDL_GetKeyboardState(nullptr);
-            auto pressed = [&](SDL_Scancode key) {
-                const bool down = keys[key] != 0, was = before[key];
-                before[key] = down;
-                return down && !was;
-            };
-            if (pressed(SDL_SCANCODE_ESCAPE)) break;
-            if (pressed(SDL_SCANCODE_SPACE)) paused = !paused;
-            if (pressed(SDL_SCANCODE_D)) fast = !fast;
-            if (pressed(SDL_SCANCODE_N)) skipTo = replay.points() + 1, paused = false;
-            const bool step = pressed(SDL_SCANCODE_RIGHT);
+            bool step = false;
+            for (SDL_Scancode key : keys) {
+                if (key == SDL_SCANCODE_ESCAPE) stop = true;
+                if (key == SDL_SCANCODE_SPACE) paused = !paused;
+                if (key == SDL_SCANCODE_D) fast = !fast;
+                if (key == SDL_SCANCODE_N) skipTo = replay.points() + 1, paused = false;
+                if (key == SDL_SCANCODE_RIGHT) step = true;
+            }
+            if (stop) break;
             if (paused && !step) {
                 SDL_Delay(10);
                 due = clock::now();
@@ -349,6 +357,7 @@ engine::Result<nlohmann::json> RunWindowedReplay(SessionReplayer& replay) {
             if (clock::now() > due + std::chrono::milliseconds(250)) due = clock::now();
             std::this_thread::sleep_until(due);
         }
+        SDL_DelEventWatch(listen, &keys);
         game.host->Shutdown();
         // While the host's run, with what its stand-ins received, is still there.
         if (played) return replay.Finish();

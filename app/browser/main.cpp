@@ -81,9 +81,10 @@ void Frame() {
     Report(scene ? scene->name().c_str() : "", page->frames, runtime.FindObjectOfType<Ball>() != nullptr, nullptr);
 }
 
-bool Number(const std::string& text, double& value) {
+template <class T>
+bool Number(const std::string& text, T& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace
@@ -101,12 +102,24 @@ int main() {
     RegisterAllTypes();
 
     page = new Page();
-    double skill = -1, seed = 1, steps = 1;
+    // A parameter that does not read is said in the console (an error line), and not used.
+    double skill = -1;
+    uint64_t seed = 1;
+    int steps = 1;
     const std::string botParameter = Parameter("bot"), seedParameter = Parameter("seed"), stepsParameter = Parameter("steps");
-    if (!botParameter.empty() && (!Number(botParameter, skill) || skill < 0 || skill > 1))
-        std::fprintf(stderr, "tennis: bot=%s is not a skill from 0 to 1; no bot plays\n", botParameter.c_str()), skill = -1;
-    if (!seedParameter.empty() && (!Number(seedParameter, seed) || seed < 0)) seed = 1;
-    if (!stepsParameter.empty() && (!Number(stepsParameter, steps) || steps < 1 || steps > 60)) steps = 1;
+    if (!botParameter.empty() && (!Number(botParameter, skill) || !(skill >= 0 && skill <= 1))) {
+        std::fprintf(stderr, "tennis: bot=%s is not a skill from 0 to 1; no bot plays\n", botParameter.c_str());
+        skill = -1;
+    }
+    if (!seedParameter.empty() && !Number(seedParameter, seed)) {
+        std::fprintf(stderr, "tennis: seed=%s is not a whole number from 0; the seed is 1\n", seedParameter.c_str());
+        seed = 1;
+    }
+    if (!stepsParameter.empty() && (!Number(stepsParameter, steps) || steps < 1 || steps > 60)) {
+        std::fprintf(stderr, "tennis: steps=%s is not a number of frames from 1 to 60; one frame a step\n",
+                     stepsParameter.c_str());
+        steps = 1;
+    }
 
     render::Window::Options options;  // the page's canvas; the page's style sizes it
     std::string error;
@@ -118,15 +131,15 @@ int main() {
     engine::InputSource* source = &page->view.input();
     float fixedStep = 0;
     if (skill >= 0) {
-        page->bot = std::make_unique<PointerBot>(uint64_t(seed), skill, 1.0f / 60.0f);
+        page->bot = std::make_unique<PointerBot>(seed, skill, 1.0f / 60.0f);
         source = page->bot.get();
         fixedStep = 1.0f / 60.0f;
-        page->steps = int(steps);
+        page->steps = steps;
     }
     page->gui = std::make_unique<engine::GuiSystem>(page->view.gui());
     page->host = std::make_unique<engine::GameHost>(engine::GameHost::Options{.input = source, .fixedStep = fixedStep});
     page->view.AddCovers(*page->host);
-    if (skill >= 0) engine::Random::Seed(uint64_t(seed));  // the host's generator
+    if (skill >= 0) engine::Random::Seed(seed);  // the host's generator
     page->host->AddSystem(*page->gui);
     page->host->AddSystem(page->view);
     page->host->AddSystem<render::AudioSystem>();

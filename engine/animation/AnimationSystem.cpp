@@ -11,6 +11,7 @@
 #include "engine/presentation/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -49,6 +50,13 @@ struct AnimationPlayback {
     int interfaceBindings = 0;                                  // bindings that are not model poses
     std::vector<glm::vec4> current, before;                     // per binding, this frame
     std::vector<char> inCurrent, inBefore;
+    // What current and before were last sampled from; state -1: nothing to keep.
+    struct Sampled {
+        int state = -1;
+        float time = 0;
+        bool poses = false;
+    };
+    Sampled sampledCurrent, sampledBefore;
     // The state and the controller's change count when no transition held last: until either
     // moves, none can hold now, and the conditions need not be read again.
     int settledState = -1;
@@ -146,16 +154,22 @@ AnimationPlayback::ClipBindings& BindingsOf(AnimationPlayback& p, AnimationContr
 }
 
 void SamplePose(AnimationPlayback& p, AnimationController& controller, int state, float elapsed, bool poses,
-                std::vector<glm::vec4>& values, std::vector<char>& touched) {
-    std::fill(touched.begin(), touched.end(), 0);
-    if (state < 0) return;
-    const AnimationClip* clip = p.machine->states[state].clip.get();
-    if (!clip) return;
-    AnimationPlayback::ClipBindings& bound = BindingsOf(p, controller, state, clip);
-    if (!poses && bound.posesOnly) return;
+                std::vector<glm::vec4>& values, std::vector<char>& touched, AnimationPlayback::Sampled& last) {
+    const AnimationClip* clip = state >= 0 ? p.machine->states[state].clip.get() : nullptr;
+    AnimationPlayback::ClipBindings* bound = clip ? &BindingsOf(p, controller, state, clip) : nullptr;
+    if (!bound || (!poses && bound->posesOnly)) {
+        std::fill(touched.begin(), touched.end(), 0);
+        last.state = -1;
+        return;
+    }
     float t = clip->LocalTime(elapsed);
+    // A clip held at its end (or a state standing at one time) gives the values it gave last
+    // frame: they are still in place, as the time is the same to the bit.
+    if (last.state == state && last.poses == poses && std::memcmp(&last.time, &t, sizeof t) == 0) return;
+    last = {state, t, poses};
+    std::fill(touched.begin(), touched.end(), 0);
     for (size_t k = 0; k < clip->tracks.size(); ++k) {
-        int i = bound.index[k];
+        int i = bound->index[k];
         if (!poses && p.bindings[i].pose) continue;
         values[i] = Resolve(p.bindings[i], clip->tracks[k].Sample(t));
         touched[i] = 1;
@@ -284,9 +298,10 @@ void AnimationSystem::Advance(AnimationController& controller, float dt) {
     if (p.state != p.namedState) p.namedState = p.state, controller.SetCurrentState(m.states[p.state].name, p.elapsed);
     else controller.SetCurrentState(controller.currentState(), p.elapsed);
 
-    if (!NothingToSample(p, p.state, _poses)) SamplePose(p, controller, p.state, p.elapsed, _poses, p.current, p.inCurrent);
+    if (!NothingToSample(p, p.state, _poses))
+        SamplePose(p, controller, p.state, p.elapsed, _poses, p.current, p.inCurrent, p.sampledCurrent);
     if (p.previous >= 0 && !NothingToSample(p, p.previous, _poses))
-        SamplePose(p, controller, p.previous, p.previousElapsed, _poses, p.before, p.inBefore);
+        SamplePose(p, controller, p.previous, p.previousElapsed, _poses, p.before, p.inBefore, p.sampledBefore);
     if (!_poses && p.interfaceBindings == 0) return;  // a model's moves only: nothing to write
     float w = p.previous >= 0 && p.fade > 0 ? std::min(1.0f, p.fadeElapsed / p.fade) : 1.0f;
     for (size_t i = 0; i < p.bindings.size(); ++i) {
