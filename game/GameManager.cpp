@@ -173,6 +173,8 @@ void GameManager::Pause() {
     if (show) _pendingFreeze = handle;
 }
 
+bool GameManager::paused() const { return pausePanel && pausePanel->GetBool("Show"); }
+
 void GameManager::SetAudio(bool change) {
     int muted = PlayerPrefs::GetInt(GameKeys::Audio);
     if (change) {

@@ -88,6 +88,9 @@ public:
 
     // Whether the end of this bonus game has begun; it runs once.
     bool bonusEnding() const { return _bonusEnding; }
+    // Whether the pause panel is up: from the press on pause, before time stands still, until
+    // the resume.
+    bool paused() const;
 
 private:
     void StartBonusDone();

@@ -138,10 +138,11 @@ void Player::RangeCheck() {
 }
 
 void Player::HandleTouch() {
-    // While the game stands still a touch is no stroke: it would serve a ball or strike one
-    // that the resume then sends on its way. A touch begun just before the freeze still ends
-    // when it is lifted, so a rally ball is not left hanging.
-    if (Time::timeScale() == 0) {
+    // While the game is paused a touch is no stroke: it would serve a ball or strike one that
+    // the resume then sends on its way. That holds from the press on pause, while the panel
+    // shows and the game still runs, not only once time stands still. A touch begun just before
+    // the pause still ends when it is lifted, so a rally ball is not left hanging.
+    if (Time::timeScale() == 0 || (manager && manager->paused())) {
         if (engine::Input::GetMouseButtonUp() && canShoot) ResetShot();
         return;
     }

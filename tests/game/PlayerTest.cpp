@@ -327,6 +327,21 @@ TEST(Player, BandsOutOfOrderPickTheLastQualifyingOne) {
     EXPECT_EQ(praise->StateFor(0.05f), -1);
 }
 
+TEST(Player, AsThePausePanelAppearsATouchStrikesNothing) {
+    // The panel shows for a moment before time stands still; the game runs meanwhile.
+    MatchFixture match;
+    match.Frames(1);
+    Ball& incoming = IncomingBall(match);
+    match.director().Pause();
+    match.Frames(1);
+    ASSERT_NE(engine::Time::timeScale(), 0.0f);
+    match.Swipe({640, 300}, {760, 300});
+    EXPECT_FALSE(incoming.playerHit) << "a swipe on the pause panel struck the ball";
+    EXPECT_FALSE(incoming.rb->isKinematic) << "a touch on the pause panel froze the ball";
+    EXPECT_EQ(match.Anim("Player").TriggerCount("Hit right"), 0);
+    EXPECT_FALSE(match.player().canShoot);
+}
+
 TEST(Player, WhilePausedNoTouchServesStrikesOrDrawsATrail) {
     struct Case {
         const char* what;

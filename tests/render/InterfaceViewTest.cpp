@@ -2,6 +2,9 @@
 #include "RenderFixture.h"
 #include "SdlEvents.h"
 #include "engine/core/Time.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/Ball.h"
+#include "game/Player.h"
 #include "engine/presentation/AnimationController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -104,6 +107,47 @@ TEST(InterfaceView, AClickOnPauseInTheWindowPausesAndNeverReachesTheGame) {
     EXPECT_EQ(engine::Time::timeScale(), 0) << "the game is not paused";
     EXPECT_FALSE(gameSawPress);
     engine::Time::SetTimeScale(1);
+}
+
+TEST(InterfaceView, ASwipeOnThePausePanelAsItAppearsServesNothing) {
+    RenderFixture f;
+    REQUIRE_VIEW(f);
+    engine::PlayerPrefs::SetInt("SHOW INSTRUCTIONS", 999);
+    f.harness.host.SetInput(&f.view.input());
+    auto loaded = f.harness.Load("Match");
+    ASSERT_TRUE(loaded) << loaded.error();
+    f.harness.Frames(2);
+    // The player's serve is due, with the match's panel and its pause button up.
+    f.Find("Canvas/Game Panel")->SetActive(true);
+    f.Find("Canvas/Start Panel")->GetComponent<engine::AnimationController>()->SetTrigger("Hide");
+    f.harness.Frames(30);
+    ASSERT_TRUE(engine::FindObjectOfType<Player>()->showBar);
+    auto* panel = f.Find("Canvas/Pause Panel")->GetComponent<engine::AnimationController>();
+    glm::vec2 pause(f.Find("Canvas/Game Panel/Pause Button")->transform().position());
+    glm::vec2 resume(f.Find("Canvas/Pause Panel/Resume Button")->transform().position());
+
+    // Pause, and at once a swipe across the panel as it shows, beside its resume button.
+    PushClick(f.ToPixel(pause));
+    f.harness.Frames(2);
+    ASSERT_TRUE(panel->GetBool("Show"));
+    ASSERT_NE(engine::Time::timeScale(), 0) << "the panel shows before time stands still";
+    PushMouse(SDL_MOUSEBUTTONDOWN, f.ToPixel({150, 300}));
+    for (int x = 150; x <= 390; x += 60) {
+        PushMouse(SDL_MOUSEMOTION, f.ToPixel({float(x), 300}));
+        f.harness.Frame();
+    }
+    PushMouse(SDL_MOUSEBUTTONUP, f.ToPixel({390, 300}));
+    f.harness.Frames(30);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_EQ(engine::FindObjectOfType<Ball>(), nullptr) << "a swipe on the pause panel served";
+
+    PushClick(f.ToPixel(resume));
+    f.harness.Frames(3);
+    EXPECT_FALSE(panel->GetBool("Show"));
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    f.harness.Frames(30);
+    EXPECT_EQ(engine::FindObjectOfType<Ball>(), nullptr) << "the resume sent a serve on its way";
+    EXPECT_TRUE(engine::FindObjectOfType<Player>()->showBar) << "the serve is still the player's to make";
 }
 
 TEST(InterfaceView, ARawImageShowsWhatItsCameraDrewIntoTheRenderTexture) {
