@@ -5,14 +5,15 @@ namespace sdk {
 namespace {
 
 const std::string& DeviceToken() {
-    static const std::string* token = [] {  // outlives the workers that hand it out
+    // One device, one token for the whole process, as a phone keeps its own.
+    static const std::string token = [] {
         std::random_device rd;
-        auto* t = new std::string();
+        std::string t;
         const char* hex = "0123456789abcdef";
-        for (int i = 0; i < 64; ++i) *t += hex[rd() % 16];
+        for (int i = 0; i < 64; ++i) t += hex[rd() % 16];
         return t;
     }();
-    return *token;
+    return token;
 }
 
 PushMessaging::Message FromJson(const nlohmann::json& j) {

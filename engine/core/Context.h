@@ -21,8 +21,9 @@ class TypeRegistry;
 // at start-up live there, and every new context starts with a copy of them.
 class Context {
 public:
-    // The game clocks that Time shows.
-    struct Clock {
+    // The running frame's times that Time shows (the timers of the host's timeline are
+    // engine::Clock's, a state of its own).
+    struct FrameTimes {
         float deltaTime = 0, unscaledDeltaTime = 0, realDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;
         double time = 0, realtime = 0;
         long long frameCount = 0;
@@ -65,7 +66,7 @@ public:
     // destructors and worker threads may still log at exit.
     static Context& Process();
 
-    Clock clock;
+    FrameTimes frameTimes;
     uint64_t randomState = 0;
     LogHooks log;
     Runtime* runtime = nullptr;

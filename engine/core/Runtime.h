@@ -247,19 +247,35 @@ public:
 
     private:
         friend class View;
-        explicit iterator(const View& view) : _view(&view) { Advance(); }
+        explicit iterator(const View& view) : _includeInactive(view._includeInactive) {
+            if (view._listed) _list = &view._list;
+            else if (view._buckets->size() == 1) _one = &view._buckets->front()->items;
+            else {
+                _many = view._buckets;
+                _count = std::min(_many->size(), kMerged);  // a bucket judged during the walk is not visited
+            }
+            Advance();
+        }
         void Advance() {
-            if (_view->_listed) {
-                _current = _next < _view->_list.size() ? _view->_list[_next++] : nullptr;
+            if (_one) {
+                // One concrete type, the usual case: its bucket is in creation order already.
+                while (_at[0] < _one->size())
+                    if (Component* c = (*_one)[_at[0]++]; Usable(*c, _includeInactive)) {
+                        _current = static_cast<T*>(c);
+                        return;
+                    }
+                _current = nullptr;
                 return;
             }
-            const auto& buckets = *_view->_buckets;
-            const size_t n = std::min(buckets.size(), kMerged);
+            if (_list) {
+                _current = _at[0] < _list->size() ? (*_list)[_at[0]++] : nullptr;
+                return;
+            }
             for (;;) {
                 Component* first = nullptr;
                 size_t from = 0;
-                for (size_t i = 0; i < n; ++i) {
-                    const auto& items = buckets[i]->items;
+                for (size_t i = 0; i < _count; ++i) {
+                    const auto& items = (*_many)[i]->items;
                     if (_at[i] < items.size() && (!first || Sequence(*items[_at[i]]) < Sequence(*first))) {
                         first = items[_at[i]];
                         from = i;
@@ -269,16 +285,21 @@ public:
                 if (!first) return;
                 ++_at[from];
                 // Every item of a matching bucket was judged a T when its bucket was.
-                if (Usable(*first, _view->_includeInactive)) {
+                if (Usable(*first, _includeInactive)) {
                     _current = static_cast<T*>(first);
                     return;
                 }
             }
         }
 
-        const View* _view = nullptr;
-        std::array<size_t, kMerged> _at{};  // per bucket: the next item not yet passed
-        size_t _next = 0;                   // in a listed view
+        // Indices, not pointers into the buckets: a component created during the walk may
+        // move a bucket's items.
+        const std::vector<Component*>* _one = nullptr;          // the type's only bucket
+        const std::vector<const TypeBucket*>* _many = nullptr;  // or its buckets, merged
+        size_t _count = 0;
+        const std::vector<T*>* _list = nullptr;  // or the list of a type spread too wide
+        bool _includeInactive = false;
+        std::array<size_t, kMerged> _at{};  // per bucket (or the list): the next item not yet passed
         T* _current = nullptr;              // nullptr: the end
     };
 

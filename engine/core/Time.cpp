@@ -3,7 +3,7 @@
 namespace engine {
 
 void Time::Advance(float realDelta, float maximumDelta) {
-    Context::Clock& c = Clock();
+    Context::FrameTimes& c = Times();
     if (realDelta < 0) realDelta = 0;
     c.realtime += realDelta;
     c.realDeltaTime = realDelta;
@@ -13,6 +13,6 @@ void Time::Advance(float realDelta, float maximumDelta) {
     ++c.frameCount;
 }
 
-void Time::Reset() { Clock() = {}; }
+void Time::Reset() { Times() = {}; }
 
 }  // namespace engine
