@@ -148,7 +148,23 @@ int SqlitePreferenceStore::CheckIntact() {
     const unsigned char* answer = rc == SQLITE_ROW ? sqlite3_column_text(q, 0) : nullptr;
     std::string text = answer ? reinterpret_cast<const char*>(answer) : sqlite3_errmsg(_db);
     sqlite3_finalize(q);
-    if (text == "ok") return SQLITE_OK;
+    if (text == "ok") {
+        // The check passes an index or trigger whose table is missing, a name damaged in the
+        // file's schema; moving such a store's values to the current layout would leave the
+        // file unreadable, so it is refused here like any other damage.
+        q = nullptr;
+        rc =
+            sqlite3_prepare_v2(_db,
+                               "SELECT count(*) FROM sqlite_master AS o WHERE o.type IN ('index', 'trigger') AND NOT EXISTS "
+                               "(SELECT 1 FROM sqlite_master AS t WHERE t.type = 'table' AND t.name = o.tbl_name COLLATE NOCASE)",
+                               -1, &q, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(q);
+        const int orphans = rc == SQLITE_ROW ? sqlite3_column_int(q, 0) : -1;
+        sqlite3_finalize(q);
+        if (orphans == 0) return SQLITE_OK;
+        text = orphans > 0 ? "an index or trigger of a table it does not have" : sqlite3_errmsg(_db);
+        rc = SQLITE_ROW;
+    }
     _error = "the file is damaged (" + text + ")";
     return rc == SQLITE_ROW ? SQLITE_CORRUPT : rc;
 }

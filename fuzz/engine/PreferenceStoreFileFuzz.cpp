@@ -4,7 +4,7 @@
 // index ("INDEX cols", "UNIQUE cols"). Whatever the file, opening it either fails with a reason
 // naming it, or reads every value the file holds (the last row of a repeated key); and a store
 // opened for writing keeps each write (to a new key and to one it held) and every earlier
-// value when opened again.
+// value when opened again, unless a write to a damaged file is refused.
 #include "FuzzSupport.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
@@ -151,7 +151,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             RemoveStore();
             return 0;
         }
-        Check(store.Set("fuzz written", std::string("\x01value")));
+        // A file damaged where no check looks (its page map, say) may still refuse a write: the
+        // write says so and is never taken for kept, and nothing more is asked of that file.
+        if (!store.Set("fuzz written", std::string("\x01value"))) {
+            RemoveStore();
+            return 0;
+        }
         Check(store.GetString("fuzz written") == "\x01value");
         // A key that was there already takes the new value.
         if (!first.empty()) {

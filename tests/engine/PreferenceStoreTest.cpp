@@ -326,6 +326,25 @@ TEST(PreferenceStore, AStoreWhoseWritesCannotWorkIsRefusedNotOpened) {
     EXPECT_EQ(RowsOf(path), 1);
 }
 
+TEST(PreferenceStore, AStoreWhoseKeyIndexNamesAMissingTableIsRefusedAndItsValuesLeftWhereTheyAre) {
+    // A damaged name in the file's schema: the key's index belongs to no table. SQLite's own
+    // check passes it, and moving the values to the current layout would leave a file that no
+    // longer opens, with every write reported as kept.
+    std::string path = TempDb("orphan-index.sqlite");
+    MakeStore(path, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+              "INSERT INTO prefs VALUES ('Diamonds', 0, 25); PRAGMA writable_schema = ON; "
+              "UPDATE sqlite_master SET tbl_name = 'pjefs' WHERE name = 'sqlite_autoindex_prefs_1';");
+    {
+        SqlitePreferenceStore s(path);
+        EXPECT_FALSE(s.ok());
+        EXPECT_NE(s.error().find(path), std::string::npos) << s.error();
+        EXPECT_NE(s.error().find("damaged"), std::string::npos) << s.error();
+        EXPECT_FALSE(s.Set("Diamonds", 6));
+    }
+    // Nothing was moved: the player's value is still in the file as it was.
+    EXPECT_EQ(RowsOf(path), 1);
+}
+
 namespace {
 
 // Runs `body` in a child process with a mount namespace of its own (as root, or as the user
