@@ -179,11 +179,7 @@ int ReplayScreenshot(const ScreenshotOptions& opt, int w, int h) {
         return fail(opt.replay + ": " + refusal + " (--anyway draws it all the same)");
     engine::Log::SetEchoToStderr(false);
     RegisterAllTypes();
-    render::Window::Options options;
-    options.width = w;
-    options.height = h;
-    options.visible = false;
-    options.resizable = false;
+    render::Window::Options options{.width = w, .height = h, .visible = false, .resizable = false};
     std::shared_ptr<engine::Texture2D> picture;
     {
         WindowedGame game;
@@ -267,11 +263,7 @@ void AddScreenshotCommand(CLI::App& app, AppContext& ctx) {
             player = std::make_unique<PointerBot>(opt->seed, 1.0, 1.0f / 60.0f);
             pointer = player.get();
         }
-        render::Window::Options options;
-        options.width = w;
-        options.height = h;
-        options.visible = false;
-        options.resizable = false;
+        render::Window::Options options{.width = w, .height = h, .visible = false, .resizable = false};
         std::shared_ptr<engine::Texture2D> picture;
         {
             WindowedGame game;
