@@ -294,57 +294,74 @@ void BinaryContentFile::CombineTracks() {
     }
 
     // A k-way merge on the absolute tick read from the file (deltaTimeFromStart, which
-    // combining never changes), earlier tracks first at equal ticks. The leading track keeps
-    // going for as long as its events come before the next track's head.
+    // combining never changes), earlier tracks first at equal ticks.
     const size_t k = tracks.size();
-    std::vector<size_t> cursor(k, 0);
     auto& out = combined.midiEvents;
     out.reserve(eventCount);
     uint64_t previous = 0, totalTime = 0;
-    auto emitRun = [&](size_t t, uint64_t limit, bool tieGoesHere) {
-        auto& events = tracks[t].midiEvents;
-        size_t i = cursor[t];
-        do {
-            // Copied first and changed after: reading an event straight after a narrow store
-            // into it would stall on store forwarding.
-            const uint64_t tick = events[i].deltaTimeFromStart;
-            const auto gap = static_cast<uint32_t>(tick - previous);
-            out.push_back(events[i]);
-            out.back().sampleTime = gap;
-            events[i].sampleTime = gap;
-            totalTime += gap;
-            previous = tick;
-            ++i;
-        } while (i < events.size() &&
-                 (events[i].deltaTimeFromStart < limit || (events[i].deltaTimeFromStart == limit && tieGoesHere)));
-        cursor[t] = i;
-    };
-    auto headOf = [&](size_t t) {
-        const auto& events = tracks[t].midiEvents;
-        return cursor[t] < events.size() ? events[cursor[t]].deltaTimeFromStart : UINT64_MAX;
+    // Copied first and changed after: reading an event straight after a narrow store into it
+    // would stall on store forwarding.
+    auto emit = [&](BinaryContentEvent& ev, uint64_t tick) {
+        const auto gap = static_cast<uint32_t>(tick - previous);
+        out.push_back(ev);
+        out.back().sampleTime = gap;
+        ev.sampleTime = gap;
+        totalTime += gap;
+        previous = tick;
     };
 
     if (k <= 16) {
-        // Few tracks, as songs have: scanning the heads beats keeping a heap in order.
-        std::vector<uint64_t> head(k);
-        for (size_t t = 0; t < k; ++t) head[t] = headOf(t);
-        for (;;) {
-            size_t best = k, second = k;
-            uint64_t bestTick = UINT64_MAX, secondTick = UINT64_MAX;
-            for (size_t t = 0; t < k; ++t) {
-                const uint64_t h = head[t];
-                if (h < bestTick) {
-                    second = best, secondTick = bestTick;
-                    best = t, bestTick = h;
-                } else if (h < secondTick) {
-                    second = t, secondTick = h;
+        // Few tracks, as songs have, and they play together: at nearly every tick several
+        // tracks have an event or two. So the merge goes tick by tick: at the earliest tick
+        // left, each track in file order hands over its events at that tick, which is the
+        // order of a stable sort, and the least of the heads left behind is the next tick.
+        struct Cursor {
+            BinaryContentEvent* at;
+            BinaryContentEvent* end;
+            uint64_t head;  // the tick at `at`, UINT64_MAX once the track is done
+        };
+        std::vector<Cursor> cursors(k);
+        uint64_t tick = UINT64_MAX;
+        for (size_t t = 0; t < k; ++t) {
+            auto& events = tracks[t].midiEvents;
+            Cursor& c = cursors[t];
+            c.at = events.data();
+            c.end = c.at + events.size();
+            c.head = c.at < c.end ? c.at->deltaTimeFromStart : UINT64_MAX;
+            tick = std::min(tick, c.head);
+        }
+        while (tick != UINT64_MAX) {
+            uint64_t next = UINT64_MAX;
+            for (Cursor& c : cursors) {
+                if (c.head == tick) {
+                    do {
+                        emit(*c.at, tick);
+                        ++c.at;
+                    } while (c.at < c.end && c.at->deltaTimeFromStart == tick);
+                    c.head = c.at < c.end ? c.at->deltaTimeFromStart : UINT64_MAX;
                 }
+                next = std::min(next, c.head);
             }
-            if (best == k) break;
-            emitRun(best, secondTick, second == k || best < second);
-            head[best] = headOf(best);
+            tick = next;
         }
     } else {
+        // Many tracks: a heap of the heads, so that a pass does not visit every track. The
+        // leading track keeps going for as long as its events come before the next head.
+        std::vector<size_t> cursor(k, 0);
+        auto headOf = [&](size_t t) {
+            const auto& events = tracks[t].midiEvents;
+            return cursor[t] < events.size() ? events[cursor[t]].deltaTimeFromStart : UINT64_MAX;
+        };
+        auto emitRun = [&](size_t t, uint64_t limit, bool tieGoesHere) {
+            auto& events = tracks[t].midiEvents;
+            size_t i = cursor[t];
+            do {
+                emit(events[i], events[i].deltaTimeFromStart);
+                ++i;
+            } while (i < events.size() &&
+                     (events[i].deltaTimeFromStart < limit || (events[i].deltaTimeFromStart == limit && tieGoesHere)));
+            cursor[t] = i;
+        };
         using Head = std::pair<uint64_t, size_t>;  // (tick, track)
         std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
         for (size_t t = 0; t < k; ++t)
