@@ -11,6 +11,7 @@
 #include "engine/presentation/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -210,12 +211,28 @@ glm::vec4 Blend(AnimatedProperty property, const glm::vec4& a, const glm::vec4& 
     return a + (b - a) * w;
 }
 
-// Names of a few letters, compared every frame for every controller: a loop of its own costs
-// less than the library's call for a general comparison.
+// Names of a few letters, compared every frame for every controller: words compared at once
+// cost less than the library's call for a general comparison.
 bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    auto same = [](const char* p, const char* q, auto word) {
+        std::memcpy(&word, p, sizeof word);
+        decltype(word) other;
+        std::memcpy(&other, q, sizeof other);
+        return word == other;
+    };
+    if (n >= 8) {
+        // Overlapping words: the last one ends at the last letter.
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (!same(x + i, y + i, uint64_t())) return false;
+        return same(x + n - 8, y + n - 8, uint64_t());
+    }
+    if (n >= 4) return same(x, y, uint32_t()) && same(x + n - 4, y + n - 4, uint32_t());
+    for (size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return false;
     return true;
 }
 
@@ -249,11 +266,17 @@ void AnimationSystem::Report(const std::string& error) {
 void AnimationSystem::Draw() {
     Runtime* runtime = Runtime::TryCurrent();
     if (!runtime) return;
+    const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
     for (AnimationController& c : runtime->ObjectsOfType<AnimationController>())
-        if (c.enabled() && !c.states.empty()) Advance(c, -1);
+        if (c.enabled() && !c.states.empty()) Step(c, scaled, unscaled);
 }
 
 void AnimationSystem::Advance(AnimationController& controller, float dt) {
+    if (dt < 0) Step(controller, Time::deltaTime(), Time::unscaledDeltaTime());
+    else Step(controller, dt, dt);
+}
+
+void AnimationSystem::Step(AnimationController& controller, float scaled, float unscaled) {
     if (!controller.playback) controller.playback = std::make_shared<AnimationPlayback>();
     AnimationPlayback& p = *controller.playback;
     if (!p.machine || !SameName(p.machineName, controller.states)) {
@@ -267,7 +290,7 @@ void AnimationSystem::Advance(AnimationController& controller, float dt) {
         p.machineName = controller.states;
     }
     const AnimationStateMachine& m = *p.machine;
-    if (dt < 0) dt = m.unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    const float dt = m.unscaledTime ? unscaled : scaled;
     float step = dt * controller.speed;
 
     if (p.state < 0) {

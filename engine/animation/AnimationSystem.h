@@ -29,6 +29,8 @@ public:
     bool poses() const { return _poses; }
 
 private:
+    // Advance with the frame's scaled and unscaled steps, read once for all controllers.
+    void Step(AnimationController& controller, float scaled, float unscaled);
     void Report(const std::string& error);
     std::set<std::string> _reported;  // bad state data is logged once per run
     bool _poses = true;

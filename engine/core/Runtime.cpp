@@ -294,6 +294,7 @@ void Runtime::OnAttached(Component& c) {
             _buckets.push_back(std::make_unique<TypeBucket>(TypeBucket{type, {}}));
             it = _bucketOf.emplace(type, _buckets.back().get()).first;
         }
+        if (it->second->items.empty()) ++_bucketsChanged;
         it->second->items.push_back(&c);
     }
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
@@ -311,7 +312,9 @@ void Runtime::Unregister(Component& c) {
 
 const std::vector<const Runtime::TypeBucket*>& Runtime::MatchingBuckets(const std::type_info& type,
                                                                         bool (*isA)(Component*)) const {
-    TypeQuery& q = _queries[std::type_index(type)];
+    TypeQuery& q = _queries[&type];
+    if (q.judged == _bucketsChanged) return q.matches;
+    q.judged = _bucketsChanged;
     q.verdicts.resize(_buckets.size(), 0);
     for (size_t i = 0; i < _buckets.size(); ++i) {
         if (q.verdicts[i] != 0 || _buckets[i]->items.empty()) continue;  // an empty bucket is judged later

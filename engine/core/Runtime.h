@@ -153,10 +153,12 @@ private:
         std::type_index type;
         std::vector<Component*> items;  // creation order
     };
-    // Per searched type: which buckets hold it (0 not known yet, 1 yes, 2 no).
+    // Per searched type: which buckets hold it (0 not known yet, 1 yes, 2 no), as judged when
+    // the buckets last changed.
     struct TypeQuery {
         std::vector<char> verdicts;
         std::vector<const TypeBucket*> matches;
+        uint64_t judged = ~uint64_t(0);  // the value of _bucketsChanged it was judged at
     };
     template <class T>
     static bool IsA(Component* c) {
@@ -200,7 +202,12 @@ private:
 
     std::vector<std::unique_ptr<TypeBucket>> _buckets;
     std::unordered_map<std::type_index, TypeBucket*> _bucketOf;
-    mutable std::unordered_map<std::type_index, TypeQuery> _queries;
+    // By the address of the type's description, which costs no hashing of its name; a type
+    // described twice would only be judged twice.
+    mutable std::unordered_map<const std::type_info*, TypeQuery> _queries;
+    // Counts the new buckets and the empty ones that gained an item: until it moves, every
+    // query's judgement stands.
+    uint64_t _bucketsChanged = 0;
     uint64_t _nextSequence = 0;
     std::vector<Behaviour*> _behaviours;  // creation order
     std::vector<Behaviour*> _pendingStart;

@@ -24,25 +24,33 @@ void AnimationController::ResetTrigger(const std::string& name) {
 bool AnimationController::IsTriggerPending(const std::string& name) const { return _pendingTriggers.count(name) != 0; }
 
 bool AnimationController::ConsumeTrigger(const std::string& name) {
+    if (_pendingTriggers.erase(name) == 0) return false;
     ++_changes;
-    return _pendingTriggers.erase(name) != 0;
+    return true;
+}
+
+// A parameter set to the value it holds changes no transition: the history hears it, the
+// change count does not.
+template <class Map, class V>
+void AnimationController::Set(Map& values, const std::string& name, V value) {
+    auto [it, fresh] = values.try_emplace(name, value);
+    if (!fresh && it->second == value) return;
+    it->second = value;
+    ++_changes;
 }
 
 void AnimationController::SetBool(const std::string& name, bool value) {
-    ++_changes;
-    _bools[name] = value;
+    Set(_bools, name, value);
     _history.push_back({AnimationEvent::Kind::Bool, name, value ? 1.0f : 0.0f});
 }
 
 void AnimationController::SetInteger(const std::string& name, int value) {
-    ++_changes;
-    _ints[name] = value;
+    Set(_ints, name, value);
     _history.push_back({AnimationEvent::Kind::Integer, name, float(value)});
 }
 
 void AnimationController::SetFloat(const std::string& name, float value) {
-    ++_changes;
-    _floats[name] = value;
+    Set(_floats, name, value);
     _history.push_back({AnimationEvent::Kind::Float, name, value});
 }
 

@@ -61,6 +61,8 @@ public:
     void ClearHistory() { _history.clear(); }
 
 private:
+    template <class Map, class V>
+    void Set(Map& values, const std::string& name, V value);
     std::map<std::string, bool> _pendingTriggers;
     std::map<std::string, bool> _bools;
     std::map<std::string, int> _ints;

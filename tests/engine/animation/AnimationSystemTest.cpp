@@ -258,3 +258,27 @@ TEST(AnimationSystem, AnAnimatedEntityDestroyedMidClipIsLeftAlone) {
     f.h.Step(0.5f);
     EXPECT_EQ(f.anim.currentState(), "Idle");
 }
+
+TEST(AnimationSystem, AControllerGivenOtherStatesOfTheSameLengthPlaysThem) {
+    struct Case {
+        const char* from;
+        const char* fromStart;
+        const char* to;
+        const char* toStart;
+    } cases[] = {
+        {"Score", "Idle", "Title", "Lost"},
+        {"Title", "Lost", "Panel", "Hidden"},
+        {"Character", "Idle", "Countdown", "Hidden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        engine::testing::Harness h;
+        auto& anim = h.runtime.CreateEntity("Animated").AddComponent<AnimationController>();
+        anim.states = c.from;
+        h.Frame();
+        EXPECT_EQ(anim.currentState(), c.fromStart);
+        anim.states = c.to;
+        h.Frame();
+        EXPECT_EQ(anim.currentState(), c.toStart);
+    }
+}
