@@ -52,11 +52,11 @@ bool ConsoleWindowWanted(bool requested);
 void AddConsoleWindow(engine::Runtime& runtime);
 
 // `tennis screenshot`; and the windowed game of `tennis play` (its exit code); `console` is
-// --console.
+// --console, `bot` --bot.
 void AddScreenshotCommand(CLI::App& app, AppContext& ctx);
 // `record`: the replay file the session is recorded into; empty: none. A recording that cannot
 // be written is said in one line, and fails the command when it was asked for (`recordAsked`).
-int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, const std::atomic<bool>& stop,
+int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, bool bot, const std::atomic<bool>& stop,
                     const std::string& record, bool recordAsked);
 // A replay in the window at its own pace, with keys to pause, step, speed up and skip ahead;
 // what it did (stopped early: so far).

@@ -124,6 +124,7 @@ struct PlayOptions {
     bool headless = false;
     int benchFrames = 0;
     bool console = false;
+    bool bot = false;
     std::string record;
     bool noRecord = false;
 };
@@ -139,6 +140,7 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
     play->add_option("--bench-frames", opt->benchFrames, "Draw this many frames as fast as possible, then print the frame rate")
         ->check(CLI::Range(1, 1000000));
     play->add_flag("--console", opt->console, "Show the developer console's window");
+    play->add_flag("--bot", opt->bot, "A bot plays through the pointer, in the window (what a rally costs to draw)");
     play->add_option("--record", opt->record,
                      "Record the session into this replay file (by default into the data folder's replays)");
     play->add_flag("--no-record", opt->noRecord, "Do not record the session");
@@ -151,6 +153,10 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
             std::fprintf(stderr, "tennis play: --record and --no-record together\n");
             return void(ctx.exitCode = 2);
         }
+        if (opt->bot && opt->headless) {
+            std::fprintf(stderr, "tennis play: --bot plays in the window (tennis sim plays headless)\n");
+            return void(ctx.exitCode = 2);
+        }
         if (!CheckReplayPath(opt->record, "play")) return void(ctx.exitCode = 1);
         engine::Application::Init(ctx.dataDir);
         // Every session is recorded unless told not to; the data folder keeps the last ten.
@@ -160,7 +166,7 @@ void AddPlayCommands(CLI::App& app, AppContext& ctx) {
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         if (!headless) {
-            ctx.exitCode = RunWindowedPlay(ctx, seconds, benchFrames, console, stopRequested, record, !kept);
+            ctx.exitCode = RunWindowedPlay(ctx, seconds, benchFrames, console, opt->bot, stopRequested, record, !kept);
             if (kept) SessionRecorder::KeepNewest(10);
             return;
         }

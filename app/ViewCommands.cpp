@@ -65,19 +65,22 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 }  // namespace
 
-int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, const std::atomic<bool>& stop,
+int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool console, bool bot, const std::atomic<bool>& stop,
                     const std::string& record, bool recordAsked) {
     render::Window::Options options;
     options.vsync = benchFrames == 0;
     auto startedAt = std::chrono::steady_clock::now();
     WindowedGame game;
+    // The bot plays in frames of 1/60 s, as in `tennis sim`.
+    std::optional<PointerBot> player;
+    if (bot) player.emplace(1, 1.0, 1.0f / 60.0f);
+    engine::InputSource& pointer = player ? static_cast<engine::InputSource&>(*player) : game.view.input();
     std::optional<SessionRecorder> recorder;
     if (!record.empty())
-        recorder.emplace(SessionRecorder::PlayHeader("window", ctx.buildSettings, options.width, options.height),
-                         &game.view.input());
-    engine::InputSource& source = recorder ? recorder->input() : game.view.input();
-    // A bench run steps fixed frames so every run draws the same game.
-    if (auto opened = game.Open(options, source, benchFrames > 0 ? 1.0f / 60.0f : 0.0f); !opened) {
+        recorder.emplace(SessionRecorder::PlayHeader("window", ctx.buildSettings, options.width, options.height), &pointer);
+    engine::InputSource& source = recorder ? recorder->input() : pointer;
+    // A bench run steps fixed frames so every run draws the same game, and so does the bot's.
+    if (auto opened = game.Open(options, source, benchFrames > 0 || bot ? 1.0f / 60.0f : 0.0f); !opened) {
         std::fprintf(stderr, "tennis play: %s (--headless runs without a window)\n", opened.error().c_str());
         return 1;
     }
@@ -100,6 +103,7 @@ int RunWindowedPlay(AppContext& ctx, double seconds, int benchFrames, bool conso
     int exitCode = 0;
     while (!stop && !game.view.input().quitRequested() && !game.host->runtime().quitDelivered()) {
         auto now = clock::now();
+        if (player) game.view.input().Poll();  // the window's events: its close button
         if (auto stepped = game.host->Frame(); !stepped) {
             std::fprintf(stderr, "tennis play: %s\n", stepped.error().c_str());
             exitCode = 1;

@@ -70,6 +70,45 @@ void Darken(ImDrawList& list, float factor) {
     }
 }
 
+// A rounded panel as ImGui fills it: a fan of its inner outline from one corner, long slivers
+// that cross the whole panel. The software renderer pays for a triangle in every tile it
+// touches, and again for each tile it covers only in part, so the same outline is filled with
+// triangles that keep to their own part of the panel instead: the middle and the two sides as
+// rectangles, each corner's arc as a small fan. Any triangulation of the outline covers the same
+// pixels in the same colour, so the picture does not change. `firstIndex` is where the panel's
+// indices begin; a shape other than ImGui's anti-aliased rounded rectangle is left as it is.
+void FillInShortTriangles(ImDrawList& list, int firstIndex) {
+    if (!(list.Flags & ImDrawListFlags_AntiAliasedFill)) return;
+    const int written = list.IdxBuffer.Size - firstIndex;
+    // The fill's fan, (n - 2) triangles, then the fringe, two per point of the outline.
+    if (written <= 0 || (written + 6) % 9 != 0) return;
+    const int n = (written + 6) / 9, quarter = n / 4;
+    if (n % 4 != 0 || quarter < 2) return;
+    ImDrawIdx* fan = list.IdxBuffer.Data + firstIndex;
+    const ImDrawIdx base = fan[0];
+    for (int t = 0; t < n - 2; ++t)
+        if (fan[3 * t] != base || fan[3 * t + 1] != ImDrawIdx(base + 2 * (t + 1)) ||
+            fan[3 * t + 2] != ImDrawIdx(base + 2 * (t + 2)))
+            return;
+    // Points of the outline, from the top-left corner's arc on, each arc a quarter of them: where
+    // each arc begins and ends.
+    const int left = 0, topLeft = quarter - 1, topRight = quarter, rightTop = 2 * quarter - 1, rightBottom = 2 * quarter,
+              bottomRight = 3 * quarter - 1, bottomLeft = 3 * quarter, leftBottom = 4 * quarter - 1;
+    auto put = [&, at = 0](int a, int b, int c) mutable {
+        fan[at++] = ImDrawIdx(base + 2 * a);
+        fan[at++] = ImDrawIdx(base + 2 * b);
+        fan[at++] = ImDrawIdx(base + 2 * c);
+    };
+    put(topLeft, topRight, bottomRight);
+    put(topLeft, bottomRight, bottomLeft);
+    put(left, topLeft, bottomLeft);
+    put(left, bottomLeft, leftBottom);
+    put(topRight, rightTop, rightBottom);
+    put(topRight, rightBottom, bottomRight);
+    for (int arc = 0; arc < n; arc += quarter)
+        for (int j = arc + 1; j + 1 < arc + quarter; ++j) put(arc, j, j + 1);
+}
+
 // Writes `bytes` from `data` to the bound buffer `target`, which grows when it has not room
 // enough. A fresh buffer every frame would cost the software renderer an allocation, and the
 // pages it touches for the first time, each frame.
@@ -219,7 +258,9 @@ float CanvasDrawer::Layout(const Viewport& vp, TextureCache& textures, bool fold
             } else {
                 // Plain panels and buttons get soft rounded corners.
                 float radius = std::max(std::min({12.0f * vp.scale, (br.x - topLeft.x) * 0.5f, (br.y - topLeft.y) * 0.5f}), 0.0f);
+                const int firstIndex = list.IdxBuffer.Size;
                 list.AddRectFilled(ImVec2(topLeft.x, topLeft.y), ImVec2(br.x, br.y), color, radius);
+                FillInShortTriangles(list, firstIndex);
                 // Full colour inside the soft edge, which lies within half a pixel of the outline,
                 // and clear of the corners: the larger of the two bands between them.
                 if (((color >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF && br.x - topLeft.x > 2 * radius &&

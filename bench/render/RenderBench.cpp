@@ -4,7 +4,8 @@
 // MatchFrame is the match in play, the camera behind the player showing the whole court, the
 // stands and the crowd. StartScreenFrame is the match scene before the first serve: the start
 // panel over the view from behind the player across the court to the stands and the whole
-// crowd; on a fresh install the instructions are open over it too.
+// crowd; on a fresh install the instructions are open over it too. LevelMenuFrame is a returning
+// player's level menu over that view.
 // Each draws a fixed number of frames, the same frames every run, so a change is measured on the
 // same pictures: a run timed to a minimum would play on until the match ends, and draw the
 // results scene, whose render textures cost several times a rally, in the match's figure.
@@ -48,18 +49,36 @@ struct Windowed {
     ~Windowed() { harness.host.Shutdown(); }
 };
 
-// Frames of the match scene after `warmUp` ones, with the bot playing or nobody touching.
-void TimeFrames(benchmark::State& state, bool play, bool freshInstall, int warmUp) {
+// Frames of the match scene after `warmUp` ones, with the bot playing or nobody touching; with
+// `levelMenu`, the start panel's Tournaments button is tapped first.
+void TimeFrames(benchmark::State& state, bool play, bool freshInstall, int warmUp, bool levelMenu = false) {
     Windowed w(540, 960);
     if (!w.error.empty()) {
         state.SkipWithError(w.error.c_str());
         return;
     }
-    if (!play) w.harness.host.SetInput(nullptr);
+    if (!play) w.harness.host.SetInput(levelMenu ? &w.harness.input : nullptr);
     if (!freshInstall) engine::PlayerPrefs::SetInt("SHOW INSTRUCTIONS", 999);  // seen them before
     if (auto e = w.harness.Load("Match"); !e) {
         state.SkipWithError(e.error().c_str());
         return;
+    }
+    if (levelMenu) {
+        w.harness.Frames(2);
+        engine::Entity* button = w.harness.runtime.FindEntity("Canvas/Start Panel/Tournament Button");
+        engine::Entity* menu = w.harness.runtime.FindEntity("Canvas/Start Panel/Level Menu");
+        if (!button || !menu) {
+            state.SkipWithError("the match scene has no Tournaments button or level menu");
+            return;
+        }
+        glm::vec2 at(button->transform().position());
+        w.harness.input.Press(at);
+        w.harness.input.Release(at);
+        w.harness.Frames(3);
+        if (!menu->activeInHierarchy()) {
+            state.SkipWithError("the level menu did not open");
+            return;
+        }
     }
     w.harness.Frames(warmUp);
     w.view.FinishDrawing();  // the warm-up's frames are drawn before the clocks start
@@ -83,6 +102,11 @@ BENCHMARK(MatchFrame)->Unit(benchmark::kMillisecond)->Iterations(1500);
 // The start panel and its buttons shown, the instructions open on a fresh install.
 void StartScreenFrame(benchmark::State& state) { TimeFrames(state, false, state.range(0) == 1, 240); }
 BENCHMARK(StartScreenFrame)->ArgName("fresh_install")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+// A returning player's level menu: its tiles over the start screen, which shows through a black
+// veil.
+void LevelMenuFrame(benchmark::State& state) { TimeFrames(state, false, false, 240, true); }
+BENCHMARK(LevelMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 // From nothing to the first frame of the match drawn: window, GL, fonts, models, scene.
 void StartUpToFirstFrame(benchmark::State& state) {

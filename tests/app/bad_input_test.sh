@@ -48,6 +48,7 @@ done <<'TABLE'
 2|play --seconds -1
 2|play --seconds 1e308
 2|play --seconds ' 5'
+2|play --headless --bot --seconds 1
 1|--build-settings "$data/missing.json" play --seconds 1
 1|--build-settings "$data/dir" play --seconds 1
 1|--build-settings "$data/empty" play --seconds 1

@@ -189,6 +189,50 @@ TEST(InterfaceView, ARawImageShowsWhatItsCameraDrewIntoTheRenderTexture) {
     EXPECT_NEAR(outside.b, 0.5f, 0.05f);
 }
 
+TEST(InterfaceView, ARoundedPanelIsFilledWholeAndOnceInsideItsSoftEdge) {
+    // A hole in the fill shows the background; a pixel filled twice shows a translucent panel
+    // darker. Either shows at a pixel well inside the outline, and a pixel well outside it must
+    // keep the background.
+    struct Case {
+        const char* name;
+        glm::vec2 extent;
+        float alpha;
+    };
+    const Case cases[] = {{"wide", {300, 200}, 1},
+                          {"tall and narrow", {60, 400}, 1},
+                          {"translucent", {200, 80}, 0.5f},
+                          {"translucent and tiny", {20, 16}, 0.6f},
+                          {"large", {480, 700}, 1}};
+    RenderFixture f;
+    REQUIRE_VIEW(f);
+    PanelScene s(f);
+    const glm::vec3 background(0.1f), colour(0.2f, 0.75f, 0.4f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.image->size = c.extent;
+        s.image->color = engine::Color(colour.r, colour.g, colour.b, c.alpha);
+        auto picture = f.Picture();
+        // The outline as drawn, in window pixels (the window is the reference screen here).
+        const glm::vec2 centre(270, 480), half = c.extent * 0.5f;
+        const float radius = std::max(std::min({12.0f, half.x - 1, half.y - 1}), 0.0f);
+        const glm::vec3 fill = colour * c.alpha + background * (1 - c.alpha);
+        int wrongInside = 0, wrongOutside = 0, inside = 0;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) {
+                glm::vec2 d = glm::abs(glm::vec2(float(x) + 0.5f, float(y) + 0.5f) - centre) - (half - radius);
+                float beyond = glm::length(glm::max(d, 0.0f)) + std::min(std::max(d.x, d.y), 0.0f) - radius;
+                if (std::fabs(beyond) < 1.5f) continue;  // the soft edge
+                glm::vec3 want = beyond < 0 ? fill : background, got = pixels::At(*picture, x, y);
+                bool near = glm::all(glm::lessThan(glm::abs(got - want), glm::vec3(1.5f / 255)));
+                if (beyond < 0) ++inside, wrongInside += !near;
+                else wrongOutside += !near;
+            }
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(wrongInside, 0);
+        EXPECT_EQ(wrongOutside, 0);
+    }
+}
+
 TEST(InterfaceView, AVeilOverTheFrameDimsWhatLiesBeneathItAndNothingDrawnAfterIt) {
     // Beneath the veil: the camera's background, a white cube bright enough to be clamped and a
     // green panel before it in the canvas; a red panel comes after it. Through a veil of alpha a
