@@ -332,9 +332,12 @@ def person(height=1.0, girth=1.0, head=1.0, arms="racket", seated=False, low=Fal
     hr = 0.165 * head
     hc = (0, 1.6, 0) if head == 1.0 else (0, 1.6 - (hr - 0.165) * 0.2, 0)
     skin += ellipsoid(hc, (hr * 1.02, hr, hr * 0.98), rings=n(6, 4), sides=n(10, 7))
-    skin += ellipsoid((0, hc[1] - 0.02, hc[2] + hr * 0.95), (0.025, 0.03, 0.03), rings=2, sides=n(5, 4))
-    for side in (-1, 1):
-        skin += ellipsoid((side * hr * 1.0, hc[1], 0), (0.025, 0.045, 0.035), rings=2, sides=n(5, 4))
+    # Nose, ears and elbows are a pixel or two in the crowd, and hidden in its shading: its figure
+    # has none.
+    if not low:
+        skin += ellipsoid((0, hc[1] - 0.02, hc[2] + hr * 0.95), (0.025, 0.03, 0.03), rings=2, sides=5)
+        for side in (-1, 1):
+            skin += ellipsoid((side * hr * 1.0, hc[1], 0), (0.025, 0.045, 0.035), rings=2, sides=5)
     # Arms: sleeve (shirt) then forearm and hand (skin).
     for side in (-1, 1):
         shoulder = (side * 0.25 * g, 1.34, 0.0)
@@ -347,7 +350,8 @@ def person(height=1.0, girth=1.0, head=1.0, arms="racket", seated=False, low=Fal
         shirt += sphere(shoulder, 0.075 * g, rings=n(3, 2), sides=n(7, 5))
         shirt += tube(shoulder, elbow, 0.07 * g, 0.06 * g, sides=n(7, 5), caps=False)
         skin += tube(elbow, hand, 0.05 * g, 0.045 * g, sides=n(6, 4), caps=False)
-        skin += sphere(elbow, 0.05 * g, rings=2, sides=n(6, 4))
+        if not low:
+            skin += sphere(elbow, 0.05 * g, rings=2, sides=6)
         skin += sphere(hand, 0.06, rings=n(3, 2), sides=n(6, 5))
     slots = [trousers, shirt, skin, shoes]
     if height != 1.0:
