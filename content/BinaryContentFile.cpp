@@ -2,8 +2,9 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
-#include <queue>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace Kestrova::Synth::BinaryContent {
 
@@ -21,14 +22,14 @@ uint16_t ReadBig16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | 
 // data fails the load instead of reading past the track.
 class TrackParser {
 public:
-    TrackParser(const uint8_t* begin, const uint8_t* end, size_t trackIndex)
-        : _begin(begin), _p(begin), _end(end), _track(trackIndex) {}
+    TrackParser(const uint8_t* begin, const uint8_t* end, size_t trackIndex) : _begin(begin), _end(end), _track(trackIndex) {}
 
     void Parse(BinaryContentTrack& track) {
         // An event takes at least two bytes, so this bounds the count by what the data can
         // hold and the list never moves while it fills. Pages of the reserve that typical
         // files (three to four bytes an event) leave unused are never touched.
-        track.midiEvents.reserve(static_cast<size_t>(_end - _begin) / 2 + 1);
+        auto& events = track.midiEvents;
+        events.reserve(static_cast<size_t>(_end - _begin) / 2 + 1);
         std::bitset<256> seenPrograms, seenDrums;
         seenPrograms.set(0);
         seenDrums.set(0);
@@ -39,69 +40,100 @@ public:
         const uint8_t* marker = nullptr;
         uint32_t markerSize = 0;
 
+        // Reading is bound by the instructions an event takes, so the position is a local
+        // that stays in a register, and the common events (a channel event, one-byte delta,
+        // running status or not) take branches that real files make easy to predict: a
+        // predicted branch also lets the next event start before this one's bytes are in.
+        const uint8_t* p = _begin;
+        const uint8_t* const end = _end;
         // Only channel statuses set the running status; meta and system-exclusive events
         // leave it as it was, which real files rely on.
         uint8_t running = 0;
         uint64_t tick = 0;
-        uint64_t total = 0;
         uint32_t notesPlayed = 0;
 
-        while (_p < _end) {
-            const uint8_t* eventStart = _p;
-            uint32_t delta = ReadQuantity();
+        while (p < end) {
+            const uint8_t* eventStart = p;
+            uint32_t delta;
+            // Nearly every delta time and size is a single byte.
+            if (!(*p & 0x80)) [[likely]] {
+                delta = *p++;
+            } else {
+                auto [value, next] = ReadLongQuantity(p);
+                delta = value;
+                p = next;
+            }
             tick += delta;
-            if (_p == _end) Fail(Where(eventStart) + " has a delta time but no event");
+            if (p == end) Fail(Where(eventStart) + " has a delta time but no event");
 
-            BinaryContentEvent ev;
-            ev.sampleTime = delta;
-            ev.deltaTime = delta;
-            ev.deltaTimeFromStart = tick;
-            total += delta;
+            const uint8_t first = *p;
+            uint8_t status = running;
+            if (first & 0x80) {
+                status = first;
+                ++p;
+            }
 
-            // Written to avoid branches: the kind of event changes from one event to the next
-            // in no pattern a predictor can follow, and mispredictions cost more than the work.
-            const uint8_t first = *_p;
-            const uint8_t status = (first & 0x80) ? first : running;
-            if (status == 0) [[unlikely]]
-                Fail(Where(eventStart) + " starts with data byte " + Hex(first) + " before any status byte");
-            _p += first >> 7;
-
-            if (status < 0xF0) [[likely]] {
-                static constexpr uint8_t dataLength[8] = {2, 2, 2, 2, 1, 1, 2, 0};
+            if (static_cast<uint8_t>(status - 0x80) < 0x70) [[likely]] {
                 static constexpr ChannelEvent kinds[8] = {ChannelEvent::Note_Off,        ChannelEvent::Note_On,
                                                           ChannelEvent::Note_Aftertouch, ChannelEvent::Controller,
                                                           ChannelEvent::Program_Change,  ChannelEvent::Channel_Aftertouch,
                                                           ChannelEvent::Pitch_Bend,      ChannelEvent::Unknown};
                 running = status;
                 const unsigned kind = (status >> 4) & 7;
-                const uint32_t length = dataLength[kind];
-                Need(length, eventStart);
-                ev.channel = status & 0x0F;
-                ev.parameter1 = _p[0];
-                ev.parameter2 = length == 2 ? _p[1] : 0;
+                const uint8_t channel = status & 0x0F;
+                uint8_t d1, d2 = 0;
+                // Program change (0xC0) and channel aftertouch (0xD0) have one data byte.
+                if ((status & 0xE0) != 0xC0) [[likely]] {
+                    if (end - p < 2) [[unlikely]]
+                        NeedFailed(2, p, eventStart);
+                    d1 = p[0];
+                    d2 = p[1];
+                    p += 2;
+                } else {
+                    if (end - p < 1) [[unlikely]]
+                        NeedFailed(1, p, eventStart);
+                    d1 = p[0];
+                    p += 1;
+                }
                 const bool noteOn = kind == 1;
-                // A note-on of velocity 0 ends the note, but still counts as a note-on.
-                ev.midiChannelEvent = noteOn && ev.parameter2 == 0 ? ChannelEvent::Note_Off : kinds[kind];
                 notesPlayed += noteOn;
-                _p += length;
+                // Every field is set in place rather than copied from an event built aside,
+                // which would be read back in pieces.
+                BinaryContentEvent& ev = events.emplace_back();
+                ev.sampleTime = delta;
+                ev.deltaTime = delta;
+                ev.deltaTimeFromStart = tick;
+                ev.channel = channel;
+                // A note-on of velocity 0 ends the note, but still counts as a note-on.
+                ev.midiChannelEvent = noteOn && d2 == 0 ? ChannelEvent::Note_Off : kinds[kind];
+                ev.parameter1 = d1;
+                ev.parameter2 = d2;
                 if (kind == 4) [[unlikely]] {
-                    const uint8_t program = ev.parameter1;
-                    if (ev.channel == 9) {
-                        if (!seenDrums.test(program)) {
-                            seenDrums.set(program);
-                            track.drumPrograms.push_back(program);
+                    if (channel == 9) {
+                        if (!seenDrums.test(d1)) {
+                            seenDrums.set(d1);
+                            track.drumPrograms.push_back(d1);
                         }
-                    } else if (!seenPrograms.test(program)) {
-                        seenPrograms.set(program);
-                        track.programs.push_back(program);
+                    } else if (!seenPrograms.test(d1)) {
+                        seenPrograms.set(d1);
+                        track.programs.push_back(d1);
                     }
                 }
-            } else if (status == 0xFF) {
-                Need(1, eventStart);
-                uint8_t type = *_p++;
-                uint32_t size = ReadQuantity();
-                Need(size, eventStart);
-                ev.metaData = _p;
+                continue;
+            }
+
+            if (status < 0x80) Fail(Where(eventStart) + " starts with data byte " + Hex(first) + " before any status byte");
+            BinaryContentEvent ev;
+            ev.sampleTime = delta;
+            ev.deltaTime = delta;
+            ev.deltaTimeFromStart = tick;
+            if (status == 0xFF) {
+                Need(1, p, eventStart);
+                uint8_t type = *p++;
+                uint32_t size;
+                std::tie(size, p) = ReadQuantity(p);
+                Need(size, p, eventStart);
+                ev.metaData = p;
                 ev.metaSize = size;
                 ev.midiMetaEvent = MetaKind(type);
                 switch (ev.midiMetaEvent) {
@@ -112,15 +144,15 @@ public:
                     break;
                 case MetaEvent::Sequence_Or_Track_Name:
                     ev.parameter1 = static_cast<uint8_t>(std::min<uint32_t>(size, 0xFF));
-                    trackName = _p;
+                    trackName = p;
                     trackNameSize = size;
                     break;
                 case MetaEvent::Lyric_Text:
-                    lyric = _p;
+                    lyric = p;
                     lyricSize = size;
                     break;
                 case MetaEvent::Marker_Text:
-                    marker = _p;
+                    marker = p;
                     markerSize = size;
                     break;
                 default: break;
@@ -129,51 +161,57 @@ public:
                     Fail(Where(eventStart) + ": channel prefix event has no channel byte");
                 if (ev.midiMetaEvent == MetaEvent::Tempo && size < 3)
                     Fail(Where(eventStart) + ": tempo event is shorter than three bytes");
-                _p += size;
+                p += size;
             } else if (status == 0xF0 || status == 0xF7) {
-                uint32_t size = ReadQuantity();
-                Need(size, eventStart);
-                _p += size;
+                uint32_t size;
+                std::tie(size, p) = ReadQuantity(p);
+                Need(size, p, eventStart);
+                p += size;
             } else {
                 // System common and real-time messages have no place in a file, but their
                 // lengths are fixed, so they can be stepped over like system-exclusive data.
                 int length = SystemMessageLength(status);
                 if (length < 0) Fail(Where(eventStart) + " has undefined status byte " + Hex(status));
-                Need(static_cast<uint32_t>(length), eventStart);
-                _p += length;
+                Need(static_cast<uint32_t>(length), p, eventStart);
+                p += length;
             }
-            track.midiEvents.push_back(ev);
+            events.push_back(ev);
         }
 
         track.notesPlayed = notesPlayed;
-        track.totalTime = total;
+        track.totalTime = tick;  // the sum of the delta times, which is what sampleTime holds
         if (trackName) track.trackName = BinaryContentHelper::DecodeUtf8({trackName, trackNameSize});
         if (lyric) track.lyricText = BinaryContentHelper::DecodeUtf8({lyric, lyricSize});
         if (marker) track.markerText = BinaryContentHelper::DecodeUtf8({marker, markerSize});
     }
 
 private:
-    uint32_t ReadQuantity() {
-        // Nearly every delta time and size is a single byte.
-        if (_p < _end && !(*_p & 0x80)) return *_p++;
+    // A quantity at p, and the position after it. The position goes in and out by value, so
+    // that the caller's stays in a register.
+    std::pair<uint32_t, const uint8_t*> ReadQuantity(const uint8_t* p) const {
+        if (p < _end && !(*p & 0x80)) return {*p, p + 1};
+        return ReadLongQuantity(p);
+    }
+
+    [[gnu::noinline]] std::pair<uint32_t, const uint8_t*> ReadLongQuantity(const uint8_t* p) const {
         uint32_t value = 0;
         for (int count = 1;; ++count) {
-            if (_p == _end) Fail(Where(_p) + ": variable-length quantity runs past the end of the track data");
-            uint8_t b = *_p++;
+            if (p == _end) Fail(Where(p) + ": variable-length quantity runs past the end of the track data");
+            uint8_t b = *p++;
             value = (value << 7) | (b & 0x7F);
-            if (!(b & 0x80)) return value;
+            if (!(b & 0x80)) return {value, p};
             if (count == 4) Fail("Invalid Var Int");
         }
     }
 
-    void Need(uint32_t bytes, const uint8_t* eventStart) const {
-        if (static_cast<size_t>(_end - _p) < bytes) [[unlikely]]
-            NeedFailed(bytes, eventStart);
+    void Need(uint32_t bytes, const uint8_t* p, const uint8_t* eventStart) const {
+        if (static_cast<size_t>(_end - p) < bytes) [[unlikely]]
+            NeedFailed(bytes, p, eventStart);
     }
 
-    [[noreturn]] void NeedFailed(uint32_t bytes, const uint8_t* eventStart) const {
+    [[noreturn]] void NeedFailed(uint32_t bytes, const uint8_t* p, const uint8_t* eventStart) const {
         Fail(Where(eventStart) + " needs " + std::to_string(bytes) + " more bytes but the track data has " +
-             std::to_string(_end - _p));
+             std::to_string(_end - p));
     }
 
     std::string Where(const uint8_t* at) const {
@@ -218,7 +256,6 @@ private:
     }
 
     const uint8_t* _begin;
-    const uint8_t* _p;
     const uint8_t* _end;
     size_t _track;
 };
@@ -293,87 +330,20 @@ void BinaryContentFile::CombineTracks() {
         eventCount += track.midiEvents.size();
     }
 
-    // A k-way merge on the absolute tick read from the file (deltaTimeFromStart, which
-    // combining never changes), earlier tracks first at equal ticks.
-    const size_t k = tracks.size();
     auto& out = combined.midiEvents;
     out.reserve(eventCount);
     uint64_t previous = 0, totalTime = 0;
     // Copied first and changed after: reading an event straight after a narrow store into it
     // would stall on store forwarding.
-    auto emit = [&](BinaryContentEvent& ev, uint64_t tick) {
+    ForEachEventInCombinedOrder([&](BinaryContentEvent& ev) {
+        const uint64_t tick = ev.deltaTimeFromStart;
         const auto gap = static_cast<uint32_t>(tick - previous);
         out.push_back(ev);
         out.back().sampleTime = gap;
         ev.sampleTime = gap;
         totalTime += gap;
         previous = tick;
-    };
-
-    if (k <= 16) {
-        // Few tracks, as songs have, and they play together: at nearly every tick several
-        // tracks have an event or two. So the merge goes tick by tick: at the earliest tick
-        // left, each track in file order hands over its events at that tick, which is the
-        // order of a stable sort, and the least of the heads left behind is the next tick.
-        struct Cursor {
-            BinaryContentEvent* at;
-            BinaryContentEvent* end;
-            uint64_t head;  // the tick at `at`, UINT64_MAX once the track is done
-        };
-        std::vector<Cursor> cursors(k);
-        uint64_t tick = UINT64_MAX;
-        for (size_t t = 0; t < k; ++t) {
-            auto& events = tracks[t].midiEvents;
-            Cursor& c = cursors[t];
-            c.at = events.data();
-            c.end = c.at + events.size();
-            c.head = c.at < c.end ? c.at->deltaTimeFromStart : UINT64_MAX;
-            tick = std::min(tick, c.head);
-        }
-        while (tick != UINT64_MAX) {
-            uint64_t next = UINT64_MAX;
-            for (Cursor& c : cursors) {
-                if (c.head == tick) {
-                    do {
-                        emit(*c.at, tick);
-                        ++c.at;
-                    } while (c.at < c.end && c.at->deltaTimeFromStart == tick);
-                    c.head = c.at < c.end ? c.at->deltaTimeFromStart : UINT64_MAX;
-                }
-                next = std::min(next, c.head);
-            }
-            tick = next;
-        }
-    } else {
-        // Many tracks: a heap of the heads, so that a pass does not visit every track. The
-        // leading track keeps going for as long as its events come before the next head.
-        std::vector<size_t> cursor(k, 0);
-        auto headOf = [&](size_t t) {
-            const auto& events = tracks[t].midiEvents;
-            return cursor[t] < events.size() ? events[cursor[t]].deltaTimeFromStart : UINT64_MAX;
-        };
-        auto emitRun = [&](size_t t, uint64_t limit, bool tieGoesHere) {
-            auto& events = tracks[t].midiEvents;
-            size_t i = cursor[t];
-            do {
-                emit(events[i], events[i].deltaTimeFromStart);
-                ++i;
-            } while (i < events.size() &&
-                     (events[i].deltaTimeFromStart < limit || (events[i].deltaTimeFromStart == limit && tieGoesHere)));
-            cursor[t] = i;
-        };
-        using Head = std::pair<uint64_t, size_t>;  // (tick, track)
-        std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
-        for (size_t t = 0; t < k; ++t)
-            if (!tracks[t].midiEvents.empty()) heads.emplace(headOf(t), t);
-        while (!heads.empty()) {
-            const size_t t = heads.top().second;
-            heads.pop();
-            if (heads.empty()) emitRun(t, UINT64_MAX, true);
-            else emitRun(t, heads.top().first, t < heads.top().second);
-            if (cursor[t] < tracks[t].midiEvents.size()) heads.emplace(headOf(t), t);
-        }
-    }
+    });
     combined.totalTime = totalTime;
     combinedTrack = std::move(combined);
 }

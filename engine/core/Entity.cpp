@@ -8,7 +8,7 @@ Entity::Entity(std::string n) : name(std::move(n)), _transform(*this) {}
 
 Entity::~Entity() {
     _transform.DetachFromParent();
-    for (Transform* c : _transform._children) c->_parent = nullptr;
+    for (Transform* c : _transform._children) c->_parent = nullptr, ++c->_version;
 }
 
 Component& Entity::Attach(std::unique_ptr<Component> component) {

@@ -282,6 +282,20 @@ Result<const nlohmann::json*> Runtime::TemplateData(const std::string& name) {
         _templates.emplace(name, std::make_unique<nlohmann::json>(std::move(*parsed))).first->second.get());
 }
 
+Result<const nlohmann::json*> Runtime::SceneData(const std::string& file) {
+    auto text = Assets::ReadFile(file);
+    if (!text) return Failure{file + ": cannot be read"};
+    // Reading is cheap beside parsing; a file changed since it was parsed is parsed again.
+    ParsedScene& kept = _scenes[file];
+    if (kept.data && kept.text == *text) return static_cast<const nlohmann::json*>(kept.data.get());
+    kept.data.reset();
+    auto parsed = OutsideJson::Parse(*text, file);
+    if (!parsed) return Failure{parsed.error()};
+    kept.text = std::move(*text);
+    kept.data = std::make_unique<nlohmann::json>(std::move(*parsed));
+    return static_cast<const nlohmann::json*>(kept.data.get());
+}
+
 // ---------------------------------------------------------------- entities
 
 void Runtime::OnAttached(Component& c) {

@@ -145,6 +145,7 @@ private:
     bool IsInvoking(const Behaviour& b, std::string_view method) const;
     void AddRoutine(std::shared_ptr<RoutineState> state) { _routines.push_back(std::move(state)); }
     Result<const nlohmann::json*> TemplateData(const std::string& name);
+    Result<const nlohmann::json*> SceneData(const std::string& file);
     Result<Entity*> Instantiate(const TemplateRef& templ, const glm::vec3& position, const glm::quat* rotation,
                                 Transform* parent);
 
@@ -218,6 +219,13 @@ private:
     std::vector<Component*> _componentDestroyQueue;
     std::vector<FrameSystem*> _systems;
     std::map<std::string, std::unique_ptr<nlohmann::json>> _templates;  // parsed once per run
+    // Scene files by path, with the text they were parsed from: a match loads the same scene
+    // again and again.
+    struct ParsedScene {
+        std::string text;
+        std::unique_ptr<nlohmann::json> data;
+    };
+    std::map<std::string, ParsedScene> _scenes;
 
     double _fixedAccumulator = 0;
     bool _firstFrame = true;

@@ -159,11 +159,9 @@ void SceneBuilder::FillFields(std::vector<Pending>& pending, Scene& scene) {
 
 Result<std::unique_ptr<Scene>> SceneBuilder::BuildScene(const std::string& name, int buildIndex) {
     std::string file = Assets::ScenePath(name);
-    auto text = Assets::ReadFile(file);
-    if (!text) return Failure{file + ": cannot be read"};
-    auto data = OutsideJson::Parse(*text, file);
+    auto data = _runtime.SceneData(file);
     if (!data) return Failure{data.error()};
-    return BuildScene(*data, name, buildIndex, file);
+    return BuildScene(**data, name, buildIndex, file);
 }
 
 Result<std::unique_ptr<Scene>> SceneBuilder::BuildScene(const nlohmann::json& data, const std::string& name, int buildIndex,

@@ -8,18 +8,25 @@ namespace engine {
 
 glm::vec3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
-void Transform::SetPosition(const glm::vec3& p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(const glm::vec3& p) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    ++_version;
+}
 
 glm::quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
 
 void Transform::SetRotation(const glm::quat& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
+    ++_version;
 }
 
 glm::vec3 Transform::eulerAngles() const { return Mathf::EulerAngles(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Mathf::Euler(d)); }
 glm::vec3 Transform::localEulerAngles() const { return Mathf::EulerAngles(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { _localRotation = Mathf::Euler(d); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    _localRotation = Mathf::Euler(d);
+    ++_version;
+}
 
 glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
 
@@ -46,6 +53,7 @@ void Transform::DetachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    ++_version;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -56,6 +64,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 ws = lossyScale();
     DetachFromParent();
     _parent = parent;
+    ++_version;
     if (parent) parent->_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
@@ -102,7 +111,7 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
 
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
     glm::quat q = Mathf::Euler(eulerDegrees);
-    if (space == Space::Self) _localRotation = glm::normalize(_localRotation * q);
+    if (space == Space::Self) _localRotation = glm::normalize(_localRotation * q), ++_version;
     else SetRotation(q * rotation());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -27,14 +28,18 @@ public:
     void SetEulerAngles(const glm::vec3& degrees);
 
     const glm::vec3& localPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) { _localPosition = p, ++_version; }
     const glm::quat& localRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q), ++_version; }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& localScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s) { _localScale = s, ++_version; }
     glm::vec3 lossyScale() const;
+
+    // Moves with every change of the local pose or of the parent: while it and its ancestors'
+    // stand still, the world pose is what it was, to the bit.
+    uint64_t version() const { return _version; }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -72,6 +77,7 @@ private:
     glm::vec3 _localScale{1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    uint64_t _version = 0;
 };
 
 }  // namespace engine

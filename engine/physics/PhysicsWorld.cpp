@@ -66,6 +66,22 @@ struct ColliderState {
     int group = 0;
     btTransform placed;         // pose last given to `object`
     BodyState* body = nullptr;  // when it is part of a body's shape
+    // The versions of its transform and each ancestor's, and the centre, when `placed` was
+    // worked out: while they stand, so does the pose, and it need not be worked out again.
+    std::vector<uint64_t> placedVersions;
+    glm::vec3 placedCenter{0};
+
+    bool Unmoved(const Transform& t) const {
+        size_t i = 0;
+        for (const Transform* up = &t; up; up = up->parent(), ++i)
+            if (i == placedVersions.size() || placedVersions[i] != up->version()) return false;
+        return i == placedVersions.size() && collider->center == placedCenter;
+    }
+    void Placed(const Transform& t) {
+        placedVersions.clear();
+        for (const Transform* up = &t; up; up = up->parent()) placedVersions.push_back(up->version());
+        placedCenter = collider->center;
+    }
 };
 
 struct BodyState {
@@ -254,6 +270,11 @@ struct PhysicsWorld::Impl {
     void PlaceObject(ColliderState& c) {
         Collider& col = *c.collider;
         Transform& t = col.transform();
+        if (c.object && c.Unmoved(t)) {
+            c.object->setFriction(col.friction);
+            c.object->setRestitution(col.bounciness);
+            return;
+        }
         btTransform pose = Pose(t);
         if (col.center != glm::vec3(0)) pose.setOrigin(pose * Bt(col.center * t.lossyScale()));
         if (!c.object) {
@@ -269,6 +290,7 @@ struct PhysicsWorld::Impl {
             if (c.trigger) c.object->setCollisionFlags(c.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             c.object->setWorldTransform(pose);
             c.placed = pose;
+            c.Placed(t);
             world.addCollisionObject(c.object.get(), c.group, MaskOf(c.group));
             // Pieces of the court sleep: Bullet then skips them against each other and refreshes
             // their bounds only when they move. A trigger carried by a body stays awake.
@@ -278,6 +300,7 @@ struct PhysicsWorld::Impl {
         }
         c.object->setFriction(col.friction);
         c.object->setRestitution(col.bounciness);
+        c.Placed(t);
         if (pose == c.placed) return;
         c.placed = pose;
         c.object->setWorldTransform(pose);

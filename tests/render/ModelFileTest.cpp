@@ -1,4 +1,5 @@
 #include "render/MeshData.h"
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -159,4 +160,61 @@ TEST(ModelFile, WeldingSharesCornersAndKeepsEveryTriangle) {
     ASSERT_TRUE(render::MeshData::BuiltIn("cube", cube));
     cube.Weld();
     EXPECT_EQ(cube.vertices.size(), 24u);
+}
+
+namespace {
+
+// Whether the segment from `from` to `to` passes through the triangle (a, b, c).
+bool Crosses(const glm::vec3& from, const glm::vec3& to, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    glm::vec3 dir = to - from, e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
+    float det = glm::dot(e1, p);
+    if (std::fabs(det) < 1e-12f) return false;
+    glm::vec3 s = from - a;
+    float u = glm::dot(s, p) / det;
+    if (u < 0 || u > 1) return false;
+    glm::vec3 q = glm::cross(s, e1);
+    float v = glm::dot(dir, q) / det;
+    if (v < 0 || u + v > 1) return false;
+    float t = glm::dot(e2, q) / det;
+    return t > 0 && t < 1;
+}
+
+}  // namespace
+
+// The stands are seen only from the court: from in front of them and above, wherever the match
+// camera goes (behind either player, shaken, or looking at the score). A face turned away from
+// all those places, or hidden there behind another, costs the software renderer its vertices and
+// its depth-tested pixels in every frame and is never seen.
+TEST(ModelFile, EveryFaceOfTheStandsCanBeSeenFromTheCourt) {
+    render::MeshData m;
+    std::string error;
+    ASSERT_TRUE(render::MeshData::FromGlb(std::string(TENNIS_ASSET_DIR) + "/models/stands.glb", m, error)) << error;
+    // Places of the camera in the stands' own frame (the stands stand 17 m behind the court's
+    // centre), a little wider than the court on each side.
+    std::vector<glm::vec3> eyes;
+    for (float x : {-12.0f, 0.0f, 12.0f})
+        for (float y : {4.5f, 11.0f})
+            for (float z : {19.5f, 37.5f}) eyes.emplace_back(x, y, z);
+    const glm::vec3 corners[] = {{1 / 3.f, 1 / 3.f, 1 / 3.f}, {0.8f, 0.1f, 0.1f}, {0.1f, 0.8f, 0.1f}, {0.1f, 0.1f, 0.8f}};
+    size_t unseen = 0, faces = m.indices.size() / 3;
+    for (size_t t = 0; t < faces; ++t) {
+        glm::vec3 a = m.vertices[m.indices[3 * t]].position, b = m.vertices[m.indices[3 * t + 1]].position,
+                  c = m.vertices[m.indices[3 * t + 2]].position;
+        glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        bool seen = false;
+        for (const glm::vec3& eye : eyes)
+            for (const glm::vec3& w : corners) {
+                if (seen) break;
+                glm::vec3 p = a * w.x + b * w.y + c * w.z + n * 1e-3f;
+                if (glm::dot(eye - p, n) <= 0) continue;
+                bool hidden = false;
+                for (size_t o = 0; o < faces && !hidden; ++o)
+                    hidden =
+                        o != t && Crosses(p, eye, m.vertices[m.indices[3 * o]].position,
+                                          m.vertices[m.indices[3 * o + 1]].position, m.vertices[m.indices[3 * o + 2]].position);
+                seen = !hidden;
+            }
+        if (!seen) ++unseen;
+    }
+    EXPECT_EQ(unseen, 0u) << "of " << faces << " faces";
 }

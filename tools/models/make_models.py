@@ -64,18 +64,24 @@ def quad(a, b, c, d):
     return [(a, b, c), (a, c, d)]
 
 
-def box(center, size):
+def box(center, size, faces="+x -x +y -y +z -z"):
+    """A box; `faces` names the sides it has, for a piece that is seen only from some sides."""
     cx, cy, cz = center
     hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
     p = [(cx + sx * hx, cy + sy * hy, cz + sz * hz) for sx in (-1, 1) for sy in (-1, 1) for sz in (-1, 1)]
     # index = 4*ix + 2*iy + iz
+    sides = {
+        "+x": quad(p[4], p[6], p[7], p[5]),
+        "-x": quad(p[0], p[1], p[3], p[2]),
+        "+y": quad(p[2], p[3], p[7], p[6]),
+        "-y": quad(p[0], p[4], p[5], p[1]),
+        "+z": quad(p[1], p[5], p[7], p[3]),
+        "-z": quad(p[0], p[2], p[6], p[4]),
+    }
     tris = []
-    tris += quad(p[4], p[6], p[7], p[5])  # +x
-    tris += quad(p[0], p[1], p[3], p[2])  # -x
-    tris += quad(p[2], p[3], p[7], p[6])  # +y
-    tris += quad(p[0], p[4], p[5], p[1])  # -y
-    tris += quad(p[1], p[5], p[7], p[3])  # +z
-    tris += quad(p[0], p[2], p[6], p[4])  # -z
+    for name in ("+x", "-x", "+y", "-y", "+z", "-z"):
+        if name in faces.split():
+            tris += sides[name]
     return tris
 
 
@@ -326,9 +332,12 @@ def person(height=1.0, girth=1.0, head=1.0, arms="racket", seated=False, low=Fal
     hr = 0.165 * head
     hc = (0, 1.6, 0) if head == 1.0 else (0, 1.6 - (hr - 0.165) * 0.2, 0)
     skin += ellipsoid(hc, (hr * 1.02, hr, hr * 0.98), rings=n(6, 4), sides=n(10, 7))
-    skin += ellipsoid((0, hc[1] - 0.02, hc[2] + hr * 0.95), (0.025, 0.03, 0.03), rings=2, sides=n(5, 4))
-    for side in (-1, 1):
-        skin += ellipsoid((side * hr * 1.0, hc[1], 0), (0.025, 0.045, 0.035), rings=2, sides=n(5, 4))
+    # Nose, ears and elbows are a pixel or two in the crowd, and hidden in its shading: its figure
+    # has none.
+    if not low:
+        skin += ellipsoid((0, hc[1] - 0.02, hc[2] + hr * 0.95), (0.025, 0.03, 0.03), rings=2, sides=5)
+        for side in (-1, 1):
+            skin += ellipsoid((side * hr * 1.0, hc[1], 0), (0.025, 0.045, 0.035), rings=2, sides=5)
     # Arms: sleeve (shirt) then forearm and hand (skin).
     for side in (-1, 1):
         shoulder = (side * 0.25 * g, 1.34, 0.0)
@@ -341,7 +350,8 @@ def person(height=1.0, girth=1.0, head=1.0, arms="racket", seated=False, low=Fal
         shirt += sphere(shoulder, 0.075 * g, rings=n(3, 2), sides=n(7, 5))
         shirt += tube(shoulder, elbow, 0.07 * g, 0.06 * g, sides=n(7, 5), caps=False)
         skin += tube(elbow, hand, 0.05 * g, 0.045 * g, sides=n(6, 4), caps=False)
-        skin += sphere(elbow, 0.05 * g, rings=2, sides=n(6, 4))
+        if not low:
+            skin += sphere(elbow, 0.05 * g, rings=2, sides=6)
         skin += sphere(hand, 0.06, rings=n(3, 2), sides=n(6, 5))
     slots = [trousers, shirt, skin, shoes]
     if height != 1.0:
@@ -528,24 +538,34 @@ STAND_X0, STAND_SEAT_SPACE, STAND_SEATS = 9.0, 1.5, 12
 
 
 def stands():
+    # Seen only from the court, in front and above: every camera that shows the stands stays in
+    # front of them (+z) and above their top. So they have no backs, no undersides, and no faces
+    # that lie inside another piece or behind the row in front; the software rasteriser would
+    # test the depth of every hidden pixel of them in every frame.
     tris = []
     x_lo, x_hi = STAND_X0 - STAND_SEAT_SPACE * (STAND_SEATS - 1) - 1.0, STAND_X0 + 1.0
     depth = 1.1
+    below = 0.0  # the top of the row in front, which hides the lower part of this row's front
     for r, (y, z) in enumerate(STAND_ROWS):
-        # The step the spectators stand on, from the ground up.
-        tris += box(((x_lo + x_hi) / 2, y / 2, z), (x_hi - x_lo, y, depth))
-        tris += box(((x_lo + x_hi) / 2, y + 0.015, z + depth / 2 - 0.04), (x_hi - x_lo, 0.03, 0.08))  # edge trim
-        # One seat behind each standing place: pan, back and a pedestal.
+        # The step the spectators stand on: the part of its front above the row in front, and its
+        # top. Its ends lie in the railings' outer faces.
+        front, back = z + depth / 2, z - depth / 2
+        tris += quad((x_lo, below, front), (x_hi, below, front), (x_hi, y, front), (x_lo, y, front))
+        tris += quad((x_lo, y, back), (x_lo, y, front), (x_hi, y, front), (x_hi, y, back))
+        below = y
+        tris += box(((x_lo + x_hi) / 2, y + 0.015, z + depth / 2 - 0.04), (x_hi - x_lo, 0.03, 0.08), "+y +z")  # edge trim
+        # One seat behind each standing place: pan, back and a pedestal. The pedestal's top lies
+        # inside the pan.
         seats = STAND_SEATS if r % 2 == 0 else STAND_SEATS - 1
         for j in range(seats):
             x = STAND_X0 - STAND_SEAT_SPACE * j
             sz = z - 0.3
-            tris += box((x, y + 0.42, sz), (0.5, 0.06, 0.38))
-            tris += box((x, y + 0.68, sz - 0.2), (0.5, 0.46, 0.06))
-            tris += box((x, y + 0.2, sz), (0.12, 0.4, 0.12))
+            tris += box((x, y + 0.42, sz), (0.5, 0.06, 0.38), "+x -x +y +z")
+            tris += box((x, y + 0.68, sz - 0.2), (0.5, 0.46, 0.06), "+x -x +y +z")
+            tris += box((x, y + 0.2, sz), (0.12, 0.4, 0.12), "+x -x +z")
     # Railings at the ends of the rows.
     for x in (x_lo + 0.05, x_hi - 0.05):
-        tris += box((x, 1.9, -0.2), (0.1, 3.8, 5.6))
+        tris += box((x, 1.9, -0.2), (0.1, 3.8, 5.6), "+x -x +y +z")
     return [("Seat", (0.85, 0.3, 0.3, 1), tris)]
 
 

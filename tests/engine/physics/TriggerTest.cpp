@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -145,6 +147,71 @@ TEST(TriggerTest, StaticPiecesAreSilentAndKinematicTriggerHearsStatic) {
     f.h.Step(0.2f);
     EXPECT_EQ(PhysicsFixture::Log(character).TriggerCount("Court"), 2);
     EXPECT_EQ(PhysicsFixture::Log(character).TriggerCount("Floor"), 2);
+}
+
+// A trigger at rest is placed once; moved by any means, through itself or an ancestor, it is
+// met where it stands now and no longer where it stood. It starts at the origin, half-way
+// along its parent's arm, and every move takes it to x = 10.
+TEST(TriggerTest, AStaticTriggerMovedByItselfOrAnAncestorIsMetWhereItNowStands) {
+    using Move = std::function<void(Entity & trigger, Entity & parent, Entity & grandparent, Entity & other)>;
+    const glm::quat halfTurn = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+    struct Case {
+        const char* name;
+        Move move;
+    } cases[] = {
+        {"its own position",
+         [](Entity& t, Entity&, Entity&, Entity&) {
+             t.transform().SetPosition({10, 0, 0});
+         }},
+        {"its own local position",
+         [](Entity& t, Entity&, Entity&, Entity&) {
+             t.transform().SetLocalPosition({5, 0, 0});
+         }},
+        {"its parent's local position",
+         [](Entity&, Entity& p, Entity&, Entity&) {
+             p.transform().SetLocalPosition({15, 0, 0});
+         }},
+        {"its grandparent's position",
+         [](Entity&, Entity&, Entity& g, Entity&) {
+             g.transform().SetPosition({10, 0, 0});
+         }},
+        {"its parent's local angles",
+         [](Entity&, Entity& p, Entity&, Entity&) {
+             p.transform().SetLocalEulerAngles({0, 180, 0});
+         }},
+        {"its parent rotated",
+         [](Entity&, Entity& p, Entity&, Entity&) {
+             p.transform().Rotate({0, 180, 0});
+         }},
+        {"its parent's local rotation", [&](Entity&, Entity& p, Entity&, Entity&) { p.transform().SetLocalRotation(halfTurn); }},
+        {"its parent's rotation", [&](Entity&, Entity& p, Entity&, Entity&) { p.transform().SetRotation(halfTurn); }},
+        {"a new parent", [](Entity& t, Entity&, Entity&, Entity& o) { t.transform().SetParent(&o.transform(), false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsFixture f;
+        f.Floor();
+        Entity& grandparent = f.h.runtime.CreateEntity("Stand");
+        Entity& parent = f.h.runtime.CreateEntity("Holder", &grandparent.transform());
+        parent.transform().SetLocalPosition({5, 0, 0});
+        Entity& other = f.h.runtime.CreateEntity("Other");
+        other.transform().SetPosition({15, 0, 0});
+        Entity& trigger = f.h.runtime.CreateEntity("Zone", &parent.transform());
+        trigger.transform().SetLocalPosition({-5, 0, 0});
+        auto& box = trigger.AddComponent<BoxCollider>();
+        box.size = {2, 8, 2};  // taller than any bounce: one entry
+        box.isTrigger = true;
+        trigger.AddComponent<ContactLog>();
+        f.h.Step(0.2f);  // placed where it first stands
+        c.move(trigger, parent, grandparent, other);
+        Entity& ball = f.Ball({10, 3, 0});
+        Entity& stray = f.Ball({0, 3, 0});
+        stray.name = "Stray";
+        f.h.Step(2);
+        EXPECT_EQ(PhysicsFixture::Log(trigger).TriggerCount("Ball"), 1);
+        EXPECT_EQ(PhysicsFixture::Log(trigger).TriggerCount("Stray"), 0);
+        EXPECT_EQ(PhysicsFixture::Log(ball).TriggerCount("Zone"), 1);
+    }
 }
 
 }  // namespace
