@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
-#include <queue>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -331,87 +330,20 @@ void BinaryContentFile::CombineTracks() {
         eventCount += track.midiEvents.size();
     }
 
-    // A k-way merge on the absolute tick read from the file (deltaTimeFromStart, which
-    // combining never changes), earlier tracks first at equal ticks.
-    const size_t k = tracks.size();
     auto& out = combined.midiEvents;
     out.reserve(eventCount);
     uint64_t previous = 0, totalTime = 0;
     // Copied first and changed after: reading an event straight after a narrow store into it
     // would stall on store forwarding.
-    auto emit = [&](BinaryContentEvent& ev, uint64_t tick) {
+    ForEachEventInCombinedOrder([&](BinaryContentEvent& ev) {
+        const uint64_t tick = ev.deltaTimeFromStart;
         const auto gap = static_cast<uint32_t>(tick - previous);
         out.push_back(ev);
         out.back().sampleTime = gap;
         ev.sampleTime = gap;
         totalTime += gap;
         previous = tick;
-    };
-
-    if (k <= 16) {
-        // Few tracks, as songs have, and they play together: at nearly every tick several
-        // tracks have an event or two. So the merge goes tick by tick: at the earliest tick
-        // left, each track in file order hands over its events at that tick, which is the
-        // order of a stable sort, and the least of the heads left behind is the next tick.
-        struct Cursor {
-            BinaryContentEvent* at;
-            BinaryContentEvent* end;
-            uint64_t head;  // the tick at `at`, UINT64_MAX once the track is done
-        };
-        std::vector<Cursor> cursors(k);
-        uint64_t tick = UINT64_MAX;
-        for (size_t t = 0; t < k; ++t) {
-            auto& events = tracks[t].midiEvents;
-            Cursor& c = cursors[t];
-            c.at = events.data();
-            c.end = c.at + events.size();
-            c.head = c.at < c.end ? c.at->deltaTimeFromStart : UINT64_MAX;
-            tick = std::min(tick, c.head);
-        }
-        while (tick != UINT64_MAX) {
-            uint64_t next = UINT64_MAX;
-            for (Cursor& c : cursors) {
-                if (c.head == tick) {
-                    do {
-                        emit(*c.at, tick);
-                        ++c.at;
-                    } while (c.at < c.end && c.at->deltaTimeFromStart == tick);
-                    c.head = c.at < c.end ? c.at->deltaTimeFromStart : UINT64_MAX;
-                }
-                next = std::min(next, c.head);
-            }
-            tick = next;
-        }
-    } else {
-        // Many tracks: a heap of the heads, so that a pass does not visit every track. The
-        // leading track keeps going for as long as its events come before the next head.
-        std::vector<size_t> cursor(k, 0);
-        auto headOf = [&](size_t t) {
-            const auto& events = tracks[t].midiEvents;
-            return cursor[t] < events.size() ? events[cursor[t]].deltaTimeFromStart : UINT64_MAX;
-        };
-        auto emitRun = [&](size_t t, uint64_t limit, bool tieGoesHere) {
-            auto& events = tracks[t].midiEvents;
-            size_t i = cursor[t];
-            do {
-                emit(events[i], events[i].deltaTimeFromStart);
-                ++i;
-            } while (i < events.size() &&
-                     (events[i].deltaTimeFromStart < limit || (events[i].deltaTimeFromStart == limit && tieGoesHere)));
-            cursor[t] = i;
-        };
-        using Head = std::pair<uint64_t, size_t>;  // (tick, track)
-        std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
-        for (size_t t = 0; t < k; ++t)
-            if (!tracks[t].midiEvents.empty()) heads.emplace(headOf(t), t);
-        while (!heads.empty()) {
-            const size_t t = heads.top().second;
-            heads.pop();
-            if (heads.empty()) emitRun(t, UINT64_MAX, true);
-            else emitRun(t, heads.top().first, t < heads.top().second);
-            if (cursor[t] < tracks[t].midiEvents.size()) heads.emplace(headOf(t), t);
-        }
-    }
+    });
     combined.totalTime = totalTime;
     combinedTrack = std::move(combined);
 }

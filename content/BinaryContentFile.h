@@ -3,7 +3,10 @@
 #include "content/BinaryContentLoadError.h"
 #include "content/BinaryContentTrack.h"
 #include <cstdint>
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <queue>
 #include <span>
 #include <vector>
 
@@ -37,6 +40,10 @@ public:
     void CombineTracks();
     // The combined track, combining first when needed; null with fewer than two tracks.
     const BinaryContentTrack* CombinedTrack();
+    // Hands every event of every track to `visit` in the combined order, without storing
+    // anything: combining is this walk with each event copied into the combined track.
+    template <class Visit>
+    void ForEachEventInCombinedOrder(Visit&& visit);
 
     uint32_t MicroSecondsPerQuarterNote() const { return MPQN; }
     // Also sets BPM; a tempo of 0 has no BPM and leaves it 0.
@@ -55,5 +62,77 @@ public:
 private:
     std::vector<uint8_t> _bytes;
 };
+
+template <class Visit>
+void BinaryContentFile::ForEachEventInCombinedOrder(Visit&& visit) {
+    // A k-way merge on the absolute tick read from the file (deltaTimeFromStart, which
+    // combining never changes), earlier tracks first at equal ticks.
+    const size_t k = tracks.size();
+    if (k <= 16) {
+        // Few tracks, as songs have: the merge goes tick by tick. At the earliest tick left,
+        // each track in file order hands over its events at that tick, which is the order of
+        // a stable sort, and the least of the heads left behind is the next tick. Looking at
+        // every track at every tick costs less than keeping them in order, since which track
+        // comes next follows no pattern a branch predictor could learn.
+        struct Cursor {
+            BinaryContentEvent* at;
+            BinaryContentEvent* end;
+            uint64_t head;  // the tick at `at`, UINT64_MAX once the track is done
+        };
+        std::vector<Cursor> cursors(k);
+        uint64_t tick = UINT64_MAX;
+        for (size_t t = 0; t < k; ++t) {
+            auto& events = tracks[t].midiEvents;
+            Cursor& c = cursors[t];
+            c.at = events.data();
+            c.end = c.at + events.size();
+            c.head = c.at < c.end ? c.at->deltaTimeFromStart : UINT64_MAX;
+            tick = std::min(tick, c.head);
+        }
+        while (tick != UINT64_MAX) {
+            uint64_t next = UINT64_MAX;
+            for (Cursor& c : cursors) {
+                if (c.head == tick) {
+                    do {
+                        visit(*c.at);
+                        ++c.at;
+                    } while (c.at < c.end && c.at->deltaTimeFromStart == tick);
+                    c.head = c.at < c.end ? c.at->deltaTimeFromStart : UINT64_MAX;
+                }
+                next = std::min(next, c.head);
+            }
+            tick = next;
+        }
+        return;
+    }
+    // Many tracks: a heap of the heads, so that a pass does not visit every track. The
+    // leading track keeps going for as long as its events come before the next head.
+    std::vector<size_t> cursor(k, 0);
+    auto headOf = [&](size_t t) {
+        const auto& events = tracks[t].midiEvents;
+        return cursor[t] < events.size() ? events[cursor[t]].deltaTimeFromStart : UINT64_MAX;
+    };
+    auto visitRun = [&](size_t t, uint64_t limit, bool tieGoesHere) {
+        auto& events = tracks[t].midiEvents;
+        size_t i = cursor[t];
+        do {
+            visit(events[i]);
+            ++i;
+        } while (i < events.size() &&
+                 (events[i].deltaTimeFromStart < limit || (events[i].deltaTimeFromStart == limit && tieGoesHere)));
+        cursor[t] = i;
+    };
+    using Head = std::pair<uint64_t, size_t>;  // (tick, track)
+    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+    for (size_t t = 0; t < k; ++t)
+        if (!tracks[t].midiEvents.empty()) heads.emplace(headOf(t), t);
+    while (!heads.empty()) {
+        const size_t t = heads.top().second;
+        heads.pop();
+        if (heads.empty()) visitRun(t, UINT64_MAX, true);
+        else visitRun(t, heads.top().first, t < heads.top().second);
+        if (cursor[t] < tracks[t].midiEvents.size()) heads.emplace(headOf(t), t);
+    }
+}
 
 }  // namespace Kestrova::Synth::BinaryContent

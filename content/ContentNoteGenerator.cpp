@@ -74,11 +74,14 @@ void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Diffic
     const float secondsPerTick =
         (static_cast<float>(file->MPQN) / 1000000.0f) / static_cast<float>(file->mheader.deltaTicksPerQuarterNote);
 
-    // A single-track file has no combined track; its one track is already in time order.
-    const BinaryContentTrack* track = file->CombinedTrack();
-    if (!track && !file->tracks.empty()) track = &file->tracks.front();
+    // The notes come from the events in combined order, walked straight from the tracks:
+    // storing the combined track would copy every event for a single look at each.
+    size_t notesPlayed = 0;
+    for (const auto& t : file->tracks) notesPlayed += t.notesPlayed;
 
     std::vector<NoteData> notes;
+    // Every note closes a note-on, and the tracks count those, so the list never moves.
+    notes.reserve(notesPlayed);
     // The open note-ons of every note number, as stacks linked through one pool: pushing and
     // popping never allocates per note number, and the pool only grows with the open notes.
     struct OpenNote {
@@ -90,45 +93,42 @@ void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Diffic
     std::array<uint32_t, 256> top;
     top.fill(noneOpen);
     uint32_t freeSlot = noneOpen;  // closed entries, linked the same way, reused first
-    if (track) {
-        // Every note closes a note-on, and the track counts those, so the list never moves.
-        notes.reserve(track->notesPlayed);
-        for (const auto& ev : track->midiEvents) {
-            if (ev.midiMetaEvent != Meta::None) continue;
-            const uint8_t n = ev.parameter1;
-            if (ev.midiChannelEvent == Channel::Note_On) {
-                uint32_t slot = freeSlot;
-                if (slot != noneOpen) {
-                    freeSlot = pool[slot].below;
-                    pool[slot] = {ev.deltaTimeFromStart, top[n]};
-                } else {
-                    slot = static_cast<uint32_t>(pool.size());
-                    pool.push_back({ev.deltaTimeFromStart, top[n]});
-                }
-                top[n] = slot;
-            } else if (ev.midiChannelEvent == Channel::Note_Off) {
-                // A note-off with nothing open to close has no note to end.
-                const uint32_t slot = top[n];
-                if (slot == noneOpen) continue;
-                const uint64_t start = pool[slot].start;
-                top[n] = pool[slot].below;
-                pool[slot].below = freeSlot;
-                freeSlot = slot;
-                if (GetSuitableDifficulty(n) != difficulty) continue;
-                const uint64_t length = ev.deltaTimeFromStart - start;
-                // Filled where it lies: a note built aside and copied in would be read back
-                // right after its narrow stores, which stalls on store forwarding.
-                const float duration = length > longNoteTicks ? secondsPerTick * static_cast<float>(length) : 0.0f;
-                NoteData& note = notes.emplace_back();
-                note.timeAppear = secondsPerTick * static_cast<float>(start);
-                note.nodeID = n;
-                note.duration = duration;
-                note.type = duration > 0 ? NoteDataType::Multi : NoteDataType::Single;
-                note.stringIndex = n % 12;
-                note.noteOrder = static_cast<int>(notes.size() - 1);
+    // Inlined where the walk calls it, so that the open notes stay in registers.
+    file->ForEachEventInCombinedOrder([&](const BinaryContentEvent& ev) __attribute__((always_inline)) {
+        if (ev.midiMetaEvent != Meta::None) return;
+        const uint8_t n = ev.parameter1;
+        if (ev.midiChannelEvent == Channel::Note_On) {
+            uint32_t slot = freeSlot;
+            if (slot != noneOpen) {
+                freeSlot = pool[slot].below;
+                pool[slot] = {ev.deltaTimeFromStart, top[n]};
+            } else {
+                slot = static_cast<uint32_t>(pool.size());
+                pool.push_back({ev.deltaTimeFromStart, top[n]});
             }
+            top[n] = slot;
+        } else if (ev.midiChannelEvent == Channel::Note_Off) {
+            // A note-off with nothing open to close has no note to end.
+            const uint32_t slot = top[n];
+            if (slot == noneOpen) return;
+            const uint64_t start = pool[slot].start;
+            top[n] = pool[slot].below;
+            pool[slot].below = freeSlot;
+            freeSlot = slot;
+            if (GetSuitableDifficulty(n) != difficulty) return;
+            const uint64_t length = ev.deltaTimeFromStart - start;
+            // Filled where it lies: a note built aside and copied in would be read back
+            // right after its narrow stores, which stalls on store forwarding.
+            const float duration = length > longNoteTicks ? secondsPerTick * static_cast<float>(length) : 0.0f;
+            NoteData& note = notes.emplace_back();
+            note.timeAppear = secondsPerTick * static_cast<float>(start);
+            note.nodeID = n;
+            note.duration = duration;
+            note.type = duration > 0 ? NoteDataType::Multi : NoteDataType::Single;
+            note.stringIndex = n % 12;
+            note.noteOrder = static_cast<int>(notes.size() - 1);
         }
-    }
+    });
     if (OnProgress) OnProgress(1.0f, notes);
     if (OnComplete) OnComplete(notes);
 }

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace render {
 
@@ -59,6 +62,13 @@ bool Window::Open(const Options& o, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(_window, _context);
+#ifdef __GLIBC__
+    // The software renderer takes a few megabytes in blocks of 64 KB for each frame's bins and
+    // frees them once the frame is drawn. glibc would give the top of the heap back to the system
+    // every frame, and each of those pages would fault in again, zeroed, the next: it keeps them.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
 #ifndef __EMSCRIPTEN__  // the browser shows a frame when its animation-frame callback returns
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
 #endif

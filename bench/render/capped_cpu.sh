@@ -4,7 +4,8 @@
 # install (the instructions open), of a returning player, the level menu over it, and a rally
 # played by the bot (`play --bot`).
 #   bench/render/capped_cpu.sh [BUILD_DIR] [SECONDS]
-# BUILD_DIR (default build/release) holds app/tennis. CORES picks the two cores (default 0,1).
+# BUILD_DIR (default build/release) holds app/tennis. CORES picks the two cores (default 0,1),
+# CASES some of the cases (default all: fresh returning levelmenu rally).
 # Each case runs alone; the first WARMUP seconds (default 3: start-up, the first serve) are left
 # out. CPU is utime + stime of every thread, from /proc; frames are counted at the buffer swap.
 set -euo pipefail
@@ -66,7 +67,11 @@ measure() {
 open_level_menu() { xdotool mousemove 445 897 click 1; }
 
 echo "machine: $(uptime | sed 's/.*load average/load average/'), cores $cores, llvmpipe under Xvfb 540x960, ${seconds} s a case"
-measure fresh true
-measure returning true
-measure levelmenu open_level_menu
-measure rally true --bot
+for case in ${CASES:-fresh returning levelmenu rally}; do
+  case $case in
+    fresh | returning) measure $case true ;;
+    levelmenu) measure levelmenu open_level_menu ;;
+    rally) measure rally true --bot ;;
+    *) echo "capped_cpu: no case $case" >&2; exit 1 ;;
+  esac
+done
