@@ -93,7 +93,8 @@ void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Diffic
     std::array<uint32_t, 256> top;
     top.fill(noneOpen);
     uint32_t freeSlot = noneOpen;  // closed entries, linked the same way, reused first
-    file->ForEachEventInCombinedOrder([&](const BinaryContentEvent& ev) {
+    // Inlined where the walk calls it, so that the open notes stay in registers.
+    file->ForEachEventInCombinedOrder([&](const BinaryContentEvent& ev) __attribute__((always_inline)) {
         if (ev.midiMetaEvent != Meta::None) return;
         const uint8_t n = ev.parameter1;
         if (ev.midiChannelEvent == Channel::Note_On) {
