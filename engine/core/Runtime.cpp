@@ -59,7 +59,7 @@ void Runtime::Frame(float realDelta) {
     }
 
     // 2. Input and transfers.
-    for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->BeforeFrame();
+    ForEachSystem([](FrameSystem& s) { s.BeforeFrame(); });
 
     // 3. Physics in fixed steps, as far as game time allows.
     float fixed = Time::fixedDeltaTime();
@@ -68,7 +68,7 @@ void Runtime::Frame(float realDelta) {
         int guard = 0;
         while (_fixedAccumulator >= fixed - 1e-7 && guard++ < 64) {
             _fixedAccumulator -= fixed;
-            for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->FixedStep(fixed);
+            ForEachSystem([fixed](FrameSystem& s) { s.FixedStep(fixed); });
         }
         if (_fixedAccumulator < 0) _fixedAccumulator = 0;
     }
@@ -95,13 +95,15 @@ void Runtime::Frame(float realDelta) {
     // 8. Remove destroyed entities, then draw.
     RemoveDestroyed();
     if (_quitRequested && !_quitDelivered) DeliverQuit();
-    for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->Draw();
+    ForEachSystem([](FrameSystem& s) { s.Draw(); });
 }
 
 void Runtime::RunStarts() {
     if (_pendingStart.empty()) return;
-    std::vector<Behaviour*> batch;
-    batch.swap(_pendingStart);
+    // Those still waiting go on a list kept from the last frame, which holds room for them.
+    std::vector<Behaviour*> batch = std::move(_pendingStart);
+    _pendingStart = std::move(_spareStart);
+    _pendingStart.clear();
     for (size_t i = 0; i < batch.size(); ++i) {
         Behaviour* b = batch[i];
         if (b->_destroyed || b->_started) continue;
@@ -112,6 +114,8 @@ void Runtime::RunStarts() {
         b->_started = true;
         b->Start();
     }
+    batch.clear();
+    _spareStart = std::move(batch);
 }
 
 void Runtime::RunRoutines() {
@@ -252,7 +256,7 @@ Result<void> Runtime::LoadSceneNow(const std::string& name) {
 }
 
 void Runtime::CommitScene(std::unique_ptr<Scene> scene) {
-    for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->OnSceneUnloading();
+    ForEachSystem([](FrameSystem& s) { s.OnSceneUnloading(); });
     for (auto& e : _active->entities())
         if (!e->transform().parent()) MarkDestroyed(*e);
     RemoveDestroyed();

@@ -172,6 +172,19 @@ private:
     const std::vector<const TypeBucket*>& MatchingBuckets(const std::type_info& type, bool (*isA)(Component*)) const;
     void Unregister(Component& c);
 
+    // Calls `f` on each system as they stand when the walk begins: one added or removed by
+    // another's step takes part from the next walk. Few systems join a runtime, so the list is
+    // copied without allocating.
+    template <class F>
+    void ForEachSystem(F&& f) {
+        std::array<FrameSystem*, 16> few;
+        std::vector<FrameSystem*> many;
+        FrameSystem* const* list = few.data();
+        const size_t n = _systems.size();
+        if (n <= few.size()) std::copy(_systems.begin(), _systems.end(), few.begin());
+        else many = _systems, list = many.data();
+        for (size_t i = 0; i < n; ++i) f(*list[i]);
+    }
     void ApplyPendingLoad();
     void CommitScene(std::unique_ptr<Scene> scene);
     void RunStarts();
@@ -212,6 +225,7 @@ private:
     uint64_t _nextSequence = 0;
     std::vector<Behaviour*> _behaviours;  // creation order
     std::vector<Behaviour*> _pendingStart;
+    std::vector<Behaviour*> _spareStart;  // empty; its room serves the next frame's waiting list
     std::vector<std::shared_ptr<RoutineState>> _routines;
     std::vector<Timer> _timers;
     long long _timerSeq = 0;
