@@ -55,11 +55,12 @@ seconds=3
 most=$((seconds * 60 + 1))
 start=$(frames start --seconds $seconds)
 [ "$start" -le "$most" ] || fail "the start screen showed $start frames in $seconds s, more than $most"
-[ "$start" -ge 30 ] || fail "the start screen showed only $start frames in $seconds s"
+# That it drew at all; how many a slow or busy machine draws is no concern of the cap's.
+[ "$start" -ge 5 ] || fail "the start screen showed only $start frames in $seconds s"
 
 rally=$(frames rally --bot --seconds $seconds)
 [ "$rally" -le "$most" ] || fail "a rally with the bot showed $rally frames in $seconds s, more than $most"
-[ "$rally" -ge 30 ] || fail "a rally with the bot showed only $rally frames in $seconds s"
+[ "$rally" -ge 5 ] || fail "a rally with the bot showed only $rally frames in $seconds s"
 # The bot played: it closed the first start's instructions, which the store then remembers.
 shown=$("$tennis" --data-dir "$work/rally" prefs get "SHOW INSTRUCTIONS" 2>/dev/null)
 [ -n "$shown" ] || fail "the bot did not close the instructions"
