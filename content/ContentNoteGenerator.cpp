@@ -2,6 +2,7 @@
 #include "content/BinaryContentFile.h"
 #include "engine/core/Log.h"
 #include <array>
+#include <memory>
 
 namespace Kestrova::Data {
 
@@ -83,28 +84,28 @@ void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Diffic
     // Every note closes a note-on, and the tracks count those, so the list never moves.
     notes.reserve(notesPlayed);
     // The open note-ons of every note number, as stacks linked through one pool: pushing and
-    // popping never allocates per note number, and the pool only grows with the open notes.
+    // popping never allocates per note number. No more notes than the tracks' note-ons are
+    // ever open, so the pool is taken whole and never moves.
     struct OpenNote {
         uint64_t start;
         uint32_t below;  // the pool index of the note-on opened before it, or noneOpen
     };
     constexpr uint32_t noneOpen = UINT32_MAX;
-    std::vector<OpenNote> pool;
+    const auto poolStorage = std::make_unique_for_overwrite<OpenNote[]>(notesPlayed);
     std::array<uint32_t, 256> top;
     top.fill(noneOpen);
+    OpenNote* const pool = poolStorage.get();
+    uint32_t used = 0;
     uint32_t freeSlot = noneOpen;  // closed entries, linked the same way, reused first
-    file->ForEachEventInCombinedOrder([&](const BinaryContentEvent& ev) {
+    // Inlined where the walk calls it, so that the open notes stay in registers.
+    file->ForEachEventInCombinedOrder([&](const BinaryContentEvent& ev) __attribute__((always_inline)) {
         if (ev.midiMetaEvent != Meta::None) return;
         const uint8_t n = ev.parameter1;
         if (ev.midiChannelEvent == Channel::Note_On) {
             uint32_t slot = freeSlot;
-            if (slot != noneOpen) {
-                freeSlot = pool[slot].below;
-                pool[slot] = {ev.deltaTimeFromStart, top[n]};
-            } else {
-                slot = static_cast<uint32_t>(pool.size());
-                pool.push_back({ev.deltaTimeFromStart, top[n]});
-            }
+            if (slot != noneOpen) freeSlot = pool[slot].below;
+            else slot = used++;
+            pool[slot] = {ev.deltaTimeFromStart, top[n]};
             top[n] = slot;
         } else if (ev.midiChannelEvent == Channel::Note_Off) {
             // A note-off with nothing open to close has no note to end.

@@ -94,7 +94,13 @@ void Player::LateUpdate() {
 bool Player::circleShown() const { return rangeCircle && rangeCircle->GetBool("Show"); }
 
 engine::RigidBody* Player::BallBody() const { return ball ? ball->entity().GetComponent<engine::RigidBody>() : nullptr; }
-Ball* Player::BallScript() const { return ball ? ball->entity().GetComponent<Ball>() : nullptr; }
+Ball* Player::BallScript() const {
+    if (!ball) return nullptr;
+    if (Ball* kept = _ballScript.Get(); kept && &kept->transform() == ball.Get()) return kept;
+    Ball* found = ball->entity().GetComponent<Ball>();
+    _ballScript = found;
+    return found;
+}
 
 void Player::PowerBar() {
     if (!indicator || !indicatorFill) return;

@@ -101,4 +101,7 @@ private:
     void HandleTouch();
     engine::RigidBody* BallBody() const;
     Ball* BallScript() const;
+    // The ball's script as last found, asked for every frame: the first live one of its
+    // entity stays the first while it lives.
+    mutable engine::Ref<Ball> _ballScript;
 };

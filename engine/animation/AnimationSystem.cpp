@@ -63,6 +63,10 @@ struct AnimationPlayback {
     int settledState = -1;
     uint64_t settledChanges = 0;
     int namedState = -1;  // the state whose name the controller was last given
+    // Last frame left nothing to do but move the time: no transition could hold, no fade, no
+    // state to follow at the clip's end, and nothing to sample or write. Until the parameters
+    // change, the same holds, as it does for most spectators most of the time.
+    bool quiet = false;
 };
 
 namespace {
@@ -292,6 +296,12 @@ void AnimationSystem::Step(AnimationController& controller, float scaled, float 
     const AnimationStateMachine& m = *p.machine;
     const float dt = m.unscaledTime ? unscaled : scaled;
     float step = dt * controller.speed;
+    if (p.quiet && !_poses && controller.changes() == p.settledChanges) {
+        p.elapsed += step * m.states[p.state].speed;
+        controller.SetCurrentState(controller.currentState(), p.elapsed);
+        return;
+    }
+    p.quiet = false;
 
     if (p.state < 0) {
         p.state = m.Find(m.start);
@@ -325,7 +335,12 @@ void AnimationSystem::Step(AnimationController& controller, float scaled, float 
         SamplePose(p, controller, p.state, p.elapsed, _poses, p.current, p.inCurrent, p.sampledCurrent);
     if (p.previous >= 0 && !NothingToSample(p, p.previous, _poses))
         SamplePose(p, controller, p.previous, p.previousElapsed, _poses, p.before, p.inBefore, p.sampledBefore);
-    if (!_poses && p.interfaceBindings == 0) return;  // a model's moves only: nothing to write
+    if (!_poses && p.interfaceBindings == 0) {
+        // A model's moves only: nothing to write.
+        p.quiet = !t && p.previous < 0 && p.state == p.settledState && controller.changes() == p.settledChanges &&
+                  p.state == p.namedState && m.states[p.state].then.empty();
+        return;
+    }
     float w = p.previous >= 0 && p.fade > 0 ? std::min(1.0f, p.fadeElapsed / p.fade) : 1.0f;
     for (size_t i = 0; i < p.bindings.size(); ++i) {
         const AnimatedBinding& b = p.bindings[i];

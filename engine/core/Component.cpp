@@ -7,8 +7,6 @@ namespace engine {
 
 Transform& Component::transform() const { return _entity->transform(); }
 
-bool Component::isActiveAndEnabled() const { return _enabled && !_destroyed && _entity && _entity->activeInHierarchy(); }
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

@@ -33,7 +33,7 @@ public:
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     // Enabled, and its entity active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;  // in Entity.h: asked of every behaviour twice a frame
 
     // The name the type registry knows this type by.
     const std::string& TypeName() const;

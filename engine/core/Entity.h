@@ -105,6 +105,8 @@ private:
     bool _destroyed = false;
 };
 
+inline bool Component::isActiveAndEnabled() const { return _enabled && !_destroyed && _entity && _entity->activeInHierarchy(); }
+
 namespace detail {
 template <class T>
 Object* ResolveRef(Entity& entity, int index) {

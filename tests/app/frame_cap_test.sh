@@ -64,9 +64,18 @@ rally=$(frames rally --bot --seconds $seconds)
 shown=$("$tennis" --data-dir "$work/rally" prefs get "SHOW INSTRUCTIONS" 2>/dev/null)
 [ -n "$shown" ] || fail "the bot did not close the instructions"
 
-# A benchmark run draws as fast as it can: over the same time, more frames than the cap allows.
-bench=$(frames bench --bench-frames 1000000 --seconds $seconds)
-[ "$bench" -gt "$most" ] || fail "--bench-frames showed $bench frames in $seconds s, no more than the cap's $most"
+# A benchmark run is not held to the display: its window says so in the log, where the game's
+# windows say what they are held to. (That an unheld window then draws faster than the display is
+# the window's own test; a count here would depend on how fast this machine draws.)
+bench=$(frames bench --bench-frames 30)
+for run in start rally; do
+  grep -q "Window: frames held to [0-9]* a second" "$work/$run/tennis.log" ||
+    fail "$run: the log does not say what the frames are held to"
+done
+grep -q "Window: frames drawn as fast as they come" "$work/bench/tennis.log" ||
+  fail "--bench-frames: the log does not say the frames are drawn as fast as they come"
+! grep -q "Window: frames held" "$work/bench/tennis.log" || fail "--bench-frames is held to the display"
+[ "$bench" -ge 30 ] || fail "--bench-frames 30 showed $bench frames"
 
 echo "frames in $seconds s: start screen $start, rally $rally, --bench-frames $bench (cap $most)"
 [ "$failures" = 0 ] || { echo "$failures failure(s)" >&2; exit 1; }

@@ -3,12 +3,16 @@
 #include "engine/core/Time.h"
 #include "engine/presentation/AnimationController.h"
 #include "engine/presentation/Camera.h"
+#include "engine/presentation/Renderer.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include <glm/gtc/quaternion.hpp>
 #include <functional>
+#include <set>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -280,5 +284,64 @@ TEST(AnimationSystem, AControllerGivenOtherStatesOfTheSameLengthPlaysThem) {
         anim.states = c.to;
         h.Frame();
         EXPECT_EQ(anim.currentState(), c.toStart);
+    }
+}
+
+// Headless, the models' poses are not sampled, and a controller with nothing else to do only
+// moves its time on: the states it passes through, and when, are those it plays with poses.
+TEST(AnimationSystem, WithoutPosesEveryStateAndItsTimeIsAsWithPoses) {
+    using Script = std::function<void(int frame, AnimationController&)>;
+    struct Case {
+        const char* states;
+        Script script;
+    } cases[] = {
+        {"Visitor",
+         [](int frame, AnimationController& a) {
+             if (frame == 2) a.SetInteger("Type", 3);
+             if (frame == 40 || frame == 41) a.SetFloat("CheeringType", 0.9f);  // the second changes nothing
+             if (frame == 41) a.SetTrigger("Cheer");
+             if (frame == 150) a.SetInteger("Type", 3);
+             if (frame == 200) a.SetTrigger("Sad");
+             if (frame == 260) a.speed = 0.5f;
+             if (frame == 300) a.SetInteger("Type", 1);
+         }},
+        {"Character",
+         [](int frame, AnimationController& a) {
+             if (frame >= 10 && frame < 80) a.SetBool("Moving", true);  // every frame, as the walk does
+             if (frame == 30) a.SetBool("Right", true);
+             if (frame >= 80) a.SetBool("Moving", false);
+             if (frame == 120) a.SetTrigger("Hit right");
+             if (frame == 200) a.SetTrigger("Serve");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.states);
+        auto play = [&c](bool poses) {
+            engine::testing::Harness h;
+            h.runtime.GetSystem<AnimationSystem>()->SetPoses(poses);
+            auto& root = h.runtime.CreateEntity("Figure");
+            auto& anim = root.AddComponent<AnimationController>();
+            // A figure with meshes, whose clips' tracks all move models.
+            auto& body = h.runtime.CreateEntity("Character", &root.transform());
+            body.AddComponent<Renderer>();
+            h.runtime.CreateEntity("Racket", &body.transform()).AddComponent<Renderer>();
+            anim.states = c.states;
+            std::vector<std::pair<std::string, float>> seen;
+            for (int frame = 0; frame < 400; ++frame) {
+                c.script(frame, anim);
+                h.Frame();
+                seen.emplace_back(anim.currentState(), anim.stateTime());
+            }
+            return seen;
+        };
+        auto withPoses = play(true), without = play(false);
+        ASSERT_EQ(withPoses.size(), without.size());
+        std::set<std::string> states;
+        for (size_t i = 0; i < withPoses.size(); ++i) {
+            states.insert(withPoses[i].first);
+            ASSERT_EQ(withPoses[i].first, without[i].first) << "frame " << i;
+            ASSERT_EQ(withPoses[i].second, without[i].second) << "frame " << i;
+        }
+        EXPECT_GE(states.size(), 4u) << "the script passes through several states";
     }
 }
