@@ -1,4 +1,5 @@
 #include "render/Window.h"
+#include "engine/core/Log.h"
 #include "render/Gl.h"
 #include <SDL.h>
 #include <algorithm>
@@ -78,6 +79,9 @@ bool Window::Open(const Options& o, std::string& error) {
         int hz = SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
         _refresh = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / hz));
         _swapDue = std::chrono::steady_clock::now();
+        engine::Log::Info("Window: frames held to " + std::to_string(hz) + " a second");
+    } else {
+        engine::Log::Info("Window: frames drawn as fast as they come");
     }
     return true;
 }

@@ -17,7 +17,8 @@ Conventions (a designer's export must keep them so nothing else changes): y up, 
   racket                      origin at the end of the grip, the head pointing up +y
   court, net, stands,         origin on the ground at the centre of the court / of the piece
   stadium, ground, referee,   (the ground's top is open where the court's surface lies)
-  podium
+  podium                      (the stands have only the faces seen from the court, in front
+                              and above: no backs, undersides or faces hidden inside them)
   target, cup, diamond, arrow origin at the base; the arrow points along +z
 
 The output is byte-for-byte the same on every run: python3 tools/models/make_models.py [OUT]
