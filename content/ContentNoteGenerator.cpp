@@ -91,7 +91,9 @@ void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Diffic
         uint32_t below;  // the pool index of the note-on opened before it, or noneOpen
     };
     constexpr uint32_t noneOpen = UINT32_MAX;
-    const auto poolStorage = std::make_unique_for_overwrite<OpenNote[]>(notesPlayed);
+    // Left uninitialised, as every entry is written before it is read (the browser build's
+    // library has no make_unique_for_overwrite).
+    const std::unique_ptr<OpenNote[]> poolStorage(new OpenNote[notesPlayed]);
     std::array<uint32_t, 256> top;
     top.fill(noneOpen);
     OpenNote* const pool = poolStorage.get();
