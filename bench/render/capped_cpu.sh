@@ -31,14 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cc -O2 -shared -fPIC -o "$work/swap_counter.so" "$here/bench/render/swap_counter.c" -ldl
-Xvfb -displayfd 3 -screen 0 540x960x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-swaps() { od -An -t u8 "$work/swaps" | tr -d ' '; }
+source "$here/bench/render/swap_display.sh"
 
 # measure NAME SETUP PLAY_ARGS...: SETUP runs once the window is up (a click, or nothing).
 measure() {

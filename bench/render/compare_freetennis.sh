@@ -39,17 +39,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cc -O2 -shared -fPIC -o "$work/swap_counter.so" "$here/bench/render/swap_counter.c" -ldl
-# A display of our own: -displayfd picks one no one else uses.
-Xvfb -displayfd 3 -screen 0 540x960x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-ticks=$(getconf CLK_TCK)
-
-# utime + stime of the whole process, in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-swaps() { od -An -t u8 "$work/swaps" | tr -d ' '; }
+source "$here/bench/render/swap_display.sh"
 
 # freetennis: a warm-up, then the swaps and the CPU over the window.
 # It now and then quits at start-up under Xvfb; it is started again, up to three times.
