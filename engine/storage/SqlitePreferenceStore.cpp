@@ -149,20 +149,21 @@ int SqlitePreferenceStore::CheckIntact() {
     std::string text = answer ? reinterpret_cast<const char*>(answer) : sqlite3_errmsg(_db);
     sqlite3_finalize(q);
     if (text == "ok") {
-        // The check passes an index or trigger whose table is missing, a name damaged in the
-        // file's schema; moving such a store's values to the current layout would leave the
-        // file unreadable, so it is refused here like any other damage.
+        // The check passes a schema entry of no known kind, or an index or trigger whose table
+        // is missing: a kind or a name damaged in the file's schema. Moving such a store's
+        // values to the current layout would leave the file unreadable (the entry outlives the
+        // old table and clashes with the new one's), so it is refused here like any other damage.
         q = nullptr;
-        rc =
-            sqlite3_prepare_v2(_db,
-                               "SELECT count(*) FROM sqlite_master AS o WHERE o.type IN ('index', 'trigger') AND NOT EXISTS "
-                               "(SELECT 1 FROM sqlite_master AS t WHERE t.type = 'table' AND t.name = o.tbl_name COLLATE NOCASE)",
-                               -1, &q, nullptr);
+        rc = sqlite3_prepare_v2(_db,
+                                "SELECT count(*) FROM sqlite_master AS o WHERE o.type NOT IN ('table', 'index', 'trigger', "
+                                "'view') OR (o.type IN ('index', 'trigger') AND NOT EXISTS (SELECT 1 FROM sqlite_master AS t "
+                                "WHERE t.type = 'table' AND t.name = o.tbl_name COLLATE NOCASE))",
+                                -1, &q, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(q);
         const int orphans = rc == SQLITE_ROW ? sqlite3_column_int(q, 0) : -1;
         sqlite3_finalize(q);
         if (orphans == 0) return SQLITE_OK;
-        text = orphans > 0 ? "an index or trigger of a table it does not have" : sqlite3_errmsg(_db);
+        text = orphans > 0 ? "a schema entry of no known kind or of a table it does not have" : sqlite3_errmsg(_db);
         rc = SQLITE_ROW;
     }
     _error = "the file is damaged (" + text + ")";

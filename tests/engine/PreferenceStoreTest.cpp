@@ -326,23 +326,34 @@ TEST(PreferenceStore, AStoreWhoseWritesCannotWorkIsRefusedNotOpened) {
     EXPECT_EQ(RowsOf(path), 1);
 }
 
-TEST(PreferenceStore, AStoreWhoseKeyIndexNamesAMissingTableIsRefusedAndItsValuesLeftWhereTheyAre) {
-    // A damaged name in the file's schema: the key's index belongs to no table. SQLite's own
-    // check passes it, and moving the values to the current layout would leave a file that no
-    // longer opens, with every write reported as kept.
-    std::string path = TempDb("orphan-index.sqlite");
-    MakeStore(path, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-              "INSERT INTO prefs VALUES ('Diamonds', 0, 25); PRAGMA writable_schema = ON; "
-              "UPDATE sqlite_master SET tbl_name = 'pjefs' WHERE name = 'sqlite_autoindex_prefs_1';");
-    {
-        SqlitePreferenceStore s(path);
-        EXPECT_FALSE(s.ok());
-        EXPECT_NE(s.error().find(path), std::string::npos) << s.error();
-        EXPECT_NE(s.error().find("damaged"), std::string::npos) << s.error();
-        EXPECT_FALSE(s.Set("Diamonds", 6));
+TEST(PreferenceStore, AStoreWhoseSchemaIsDamagedWhereSqlitesCheckPassesIsRefusedAndItsValuesLeftWhereTheyAre) {
+    // Damage in the file's schema that SQLite's own check passes: the key's index belongs to no
+    // table, or its kind is no kind at all. Moving the values to the current layout would leave
+    // a file that no longer opens, with every write reported as kept.
+    const struct {
+        const char* name;
+        const char* damage;
+    } cases[] = {
+        {"index-of-no-table", "UPDATE sqlite_master SET tbl_name = 'pjefs' WHERE name = 'sqlite_autoindex_prefs_1';"},
+        {"entry-of-no-kind", "UPDATE sqlite_master SET type = 'in' || char(233) || 'ex', tbl_name = 'pjefs' WHERE name = "
+                             "'sqlite_autoindex_prefs_1';"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = TempDb((std::string(c.name) + ".sqlite").c_str());
+        MakeStore(
+            path, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+            (std::string("INSERT INTO prefs VALUES ('Diamonds', 0, 25); PRAGMA writable_schema = ON; ") + c.damage).c_str());
+        {
+            SqlitePreferenceStore s(path);
+            EXPECT_FALSE(s.ok());
+            EXPECT_NE(s.error().find(path), std::string::npos) << s.error();
+            EXPECT_NE(s.error().find("damaged"), std::string::npos) << s.error();
+            EXPECT_FALSE(s.Set("Diamonds", 6));
+        }
+        // Nothing was moved: the player's value is still in the file as it was.
+        EXPECT_EQ(RowsOf(path), 1);
     }
-    // Nothing was moved: the player's value is still in the file as it was.
-    EXPECT_EQ(RowsOf(path), 1);
 }
 
 namespace {
