@@ -3,6 +3,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
+#include "engine/core/Printable.h"
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -77,7 +78,8 @@ float AnimationClip::LocalTime(float elapsed) const {
 }
 
 Result<std::shared_ptr<AnimationClip>> AnimationClip::Parse(std::string_view text, const std::string& source) {
-    auto fail = [&](const std::string& what) { return Failure{source + ": " + what}; };
+    // Names in the message come from the file: a control character in one must not break the line.
+    auto fail = [&](const std::string& what) { return Failure{source + ": " + Printable(what)}; };
     auto parsed = OutsideJson::Parse(text, source);
     if (!parsed) return parsed.failure();
     nlohmann::json& j = *parsed;

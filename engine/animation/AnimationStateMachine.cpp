@@ -2,6 +2,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/OutsideJson.h"
+#include "engine/core/Printable.h"
 #include "engine/presentation/AnimationController.h"
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -78,7 +79,8 @@ const AnimationTransition* AnimationStateMachine::Choose(int state, const Animat
 }
 
 Result<std::shared_ptr<AnimationStateMachine>> AnimationStateMachine::Parse(std::string_view text, const std::string& source) {
-    auto fail = [&](const std::string& what) { return Failure{source + ": " + what}; };
+    // Names in the message come from the file: a control character in one must not break the line.
+    auto fail = [&](const std::string& what) { return Failure{source + ": " + Printable(what)}; };
     auto parsed = OutsideJson::Parse(text, source);
     if (!parsed) return parsed.failure();
     nlohmann::json& j = *parsed;

@@ -1,4 +1,5 @@
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationStateMachine.h"
 #include "engine/core/Mathf.h"
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -90,4 +91,14 @@ TEST(AnimationClip, BadDataFailsNamingTheClipAndTheMember) {
         EXPECT_EQ(clip.error().rfind("Wobbly.json: ", 0), 0u) << clip.error();
         EXPECT_NE(clip.error().find(c.mentions), std::string::npos) << clip.error();
     }
+}
+
+TEST(AnimationClip, ANameWithAControlCharacterIsShownEscapedOnTheErrorsOneLine) {
+    auto clip = AnimationClip::Parse(R"({"tracks": [{"path": ".", "property": "wob\nble", "keys": [[0, 1]]}]})", "Wobbly.json");
+    ASSERT_FALSE(clip);
+    EXPECT_NE(clip.error().find("'wob\\nble'"), std::string::npos) << clip.error();
+    auto machine = AnimationStateMachine::Parse(R"({"states": [{"name": "Show", "then": "Hidd\n"}]})", "States.json");
+    ASSERT_FALSE(machine);
+    EXPECT_NE(machine.error().find("'Hidd\\n'"), std::string::npos) << machine.error();
+    for (const std::string& error : {clip.error(), machine.error()}) EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
