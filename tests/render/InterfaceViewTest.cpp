@@ -37,6 +37,18 @@ struct PanelScene {
 
 void Click(int x, int y) { PushClick({x, y}); }
 
+// The match in the window as after the first stroke: the game's panel, with its pause button,
+// shows and the start panel leaves.
+::testing::AssertionResult OpenTheMatchsPanel(RenderFixture& f) {
+    f.harness.host.SetInput(&f.view.input());
+    auto loaded = f.harness.Load("Match");
+    if (!loaded) return ::testing::AssertionFailure() << loaded.error();
+    f.harness.Frames(2);
+    f.Find("Canvas/Game Panel")->SetActive(true);
+    f.Find("Canvas/Start Panel")->GetComponent<engine::AnimationController>()->SetTrigger("Hide");
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(InterfaceView, AShownPanelCoversItsAreaAndAHiddenOneNothing) {
@@ -77,13 +89,7 @@ TEST(InterfaceView, AClickOnPauseInTheWindowPausesAndNeverReachesTheGame) {
     // The window's pointer, mapped through a window twice the reference size.
     RenderFixture f(1080, 1920);
     REQUIRE_VIEW(f);
-    f.harness.host.SetInput(&f.view.input());
-    auto loaded = f.harness.Load("Match");
-    ASSERT_TRUE(loaded) << loaded.error();
-    f.harness.Frames(2);
-    // As after the first stroke: the game's panel shows and the start panel leaves.
-    f.Find("Canvas/Game Panel")->SetActive(true);
-    f.Find("Canvas/Start Panel")->GetComponent<engine::AnimationController>()->SetTrigger("Hide");
+    ASSERT_TRUE(OpenTheMatchsPanel(f));
     engine::Entity* pause = f.Find("Canvas/Game Panel/Pause Button");
     ASSERT_TRUE(pause);
     auto* panel = f.Find("Canvas/Pause Panel")->GetComponent<engine::AnimationController>();
@@ -113,13 +119,8 @@ TEST(InterfaceView, ASwipeOnThePausePanelAsItAppearsServesNothing) {
     RenderFixture f;
     REQUIRE_VIEW(f);
     engine::PlayerPrefs::SetInt("SHOW INSTRUCTIONS", 999);
-    f.harness.host.SetInput(&f.view.input());
-    auto loaded = f.harness.Load("Match");
-    ASSERT_TRUE(loaded) << loaded.error();
-    f.harness.Frames(2);
     // The player's serve is due, with the match's panel and its pause button up.
-    f.Find("Canvas/Game Panel")->SetActive(true);
-    f.Find("Canvas/Start Panel")->GetComponent<engine::AnimationController>()->SetTrigger("Hide");
+    ASSERT_TRUE(OpenTheMatchsPanel(f));
     f.harness.Frames(30);
     ASSERT_TRUE(engine::FindObjectOfType<Player>()->showBar);
     auto* panel = f.Find("Canvas/Pause Panel")->GetComponent<engine::AnimationController>();
